@@ -1,0 +1,16 @@
+#include "host/CarBase.h"
+
+#include "platform/engine.h"
+
+void CarBase::LogError(const std::string& msg) {
+    engine().log().error(msg);
+    if (!error) return;
+    error->text = msg;
+    error->gameObject().setActive(true);
+    StartRoutine(hideErrorLater(&error->gameObject()));
+}
+
+vz::Routine CarBase::hideErrorLater(vz::Ref<vz::Object> textObject) {
+    co_await vz::WaitForSeconds{4};
+    if (textObject) textObject->setActive(false);
+}

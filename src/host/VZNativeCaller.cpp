@@ -1,0 +1,18 @@
+#include "host/VZNativeCaller.h"
+
+const std::string VZNativeCaller::AndroidPluginClass =
+    "com.velmoran.oc.rvb.lib.viewer.ViewerPlayerPlugin";
+vz::HostBridge::ClassHandle VZNativeCaller::androidPlugin = 0;
+vz::HostBridge* VZNativeCaller::pluginBridge = nullptr;
+
+void VZNativeCaller::CallNative(const std::string& str) {
+    vz::HostBridge* bridge = vz::HostBridge::current();
+    if (!bridge) throw vz::HostCallError("no host bridge installed");
+    if (androidPlugin == 0 || pluginBridge != bridge) {
+        androidPlugin = bridge->findClass(AndroidPluginClass);
+        pluginBridge = bridge;
+        if (androidPlugin == 0)
+            throw vz::HostCallError("host class " + AndroidPluginClass + " not found");
+    }
+    bridge->callStatic(androidPlugin, "ViewerToNative", str);
+}

@@ -1,0 +1,396 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/registry.h"
+
+namespace vz {
+
+namespace {
+
+std::map<std::string, Engine::SceneBuilder, std::less<>>& builtinScenes() {
+    static std::map<std::string, Engine::SceneBuilder, std::less<>> scenes;
+    return scenes;
+}
+
+// Names and texts from the host may be huge or binary; logs show a bounded excerpt.
+std::string excerpt(std::string_view text) {
+    constexpr size_t kMax = 80;
+    return text.size() <= kMax ? std::string(text) : std::string(text.substr(0, kMax)) + "...";
+}
+
+void collectSubtree(Object& o, std::vector<Object*>& out) {
+    out.push_back(&o);
+    for (Object* c : o.children()) collectSubtree(*c, out);
+}
+
+}  // namespace
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+    closeAllScenes();
+}
+
+void Engine::logFailure(std::string_view where, std::string_view what) {
+    log_.error(std::string(where) + ": " + std::string(what));
+}
+
+// ---- scenes ----
+
+void Engine::registerBuiltinScene(std::string name, SceneBuilder builder) {
+    builtinScenes()[std::move(name)] = std::move(builder);
+}
+
+std::vector<std::string> Engine::builtinSceneNames() {
+    std::vector<std::string> names;
+    for (auto& [name, _] : builtinScenes()) names.push_back(name);
+    return names;
+}
+
+bool Engine::openBuiltinScene(std::string_view name) {
+    auto it = builtinScenes().find(name);
+    if (it == builtinScenes().end()) return false;
+    closeAllScenes();
+    Scene& scene = createScene(it->first);
+    build([&] { it->second(scene); });
+    return true;
+}
+
+Scene& Engine::createScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
+    return *scenes_.back();
+}
+
+void Engine::closeScene(Scene& scene) {
+    auto roots = scene.roots();
+    for (Object* r : roots) destroyNow(*r);
+    std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+}
+
+void Engine::closeAllScenes() {
+    while (!scenes_.empty()) closeScene(*scenes_.back());
+}
+
+// ---- building, copies and destruction ----
+
+void Engine::build(const std::function<void()>& fn) {
+    ++buildDepth_;
+    try {
+        fn();
+    } catch (...) {
+        --buildDepth_;
+        throw;
+    }
+    if (--buildDepth_ > 0) return;
+    auto held = std::move(heldBack_);
+    heldBack_.clear();
+    for (Component* c : held) activate(*c);
+}
+
+namespace {
+
+Object& copyTree(const Object& from, Scene& scene, Object* parent, RemapTable& map) {
+    Object& to = scene.createObject(from.name(), parent);
+    map[&from] = &to;
+    to.setTag(from.tag());
+    to.setActive(from.activeSelf());
+    to.setLocalPosition(from.localPosition());
+    to.setLocalRotation(from.localRotation());
+    to.setLocalScale(from.localScale());
+    for (auto& c : from.components()) {
+        Component& copy = to.attach(c->clone());
+        map[c.get()] = &copy;
+    }
+    for (Object* child : from.children()) copyTree(*child, scene, &to, map);
+    return to;
+}
+
+void remapTree(Object& o, const RemapTable& map) {
+    for (auto& c : o.components())
+        for (auto& [name, field] : c->typeInfo().fields)
+            if (field.remap) field.remap(*c, map);
+    for (Object* child : o.children()) remapTree(*child, map);
+}
+
+}  // namespace
+
+Object& Engine::instantiate(const Object& original, Object* parent) {
+    Scene& scene = parent ? parent->scene() : original.scene();
+    Object* copy = nullptr;
+    build([&] {
+        RemapTable map;
+        copy = &copyTree(original, scene, parent, map);
+        remapTree(*copy, map);
+    });
+    return *copy;
+}
+
+void Engine::destroy(Object& object) {
+    if (object.destroying_) return;
+    std::vector<Object*> subtree;
+    collectSubtree(object, subtree);
+    for (Object* o : subtree) o->destroying_ = true;
+    pendingDestroy_.push_back(Ref<Object>(object));
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        callback(c, "onDisable", &Component::onDisable);
+    }
+    if (c.awoken_) callback(c, "onDestroy", &Component::onDestroy);
+    stopRoutines(c);
+    c.endLife();
+    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    std::erase(heldBack_, &c);
+}
+
+void Engine::destroyNow(Object& object) {
+    std::vector<Object*> subtree;
+    collectSubtree(object, subtree);
+    for (Object* o : subtree) o->destroying_ = true;
+    for (Object* o : subtree)
+        for (auto& c : o->components_) destroyComponentNow(*c);
+    for (Object* o : subtree) {
+        tweens_.onObjectDestroyed(*o);
+        o->endLife();
+    }
+    object.detachFromParent();
+    Scene& scene = object.scene();
+    // Children first, so that no object outlives the memory of its parent.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) scene.release(**it);
+}
+
+void Engine::finishFrame() {
+    auto components = std::move(pendingComponentDestroy_);
+    pendingComponentDestroy_.clear();
+    for (auto& ref : components) {
+        Component* c = ref.get();
+        if (!c) continue;
+        destroyComponentNow(*c);
+        auto& list = c->object_->components_;
+        std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+    }
+    auto objects = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& ref : objects)
+        if (Object* o = ref.get()) destroyNow(*o);
+    std::erase(components_, nullptr);
+}
+
+// ---- lookups ----
+
+void Engine::forEachActiveObject(const std::function<void(Object&)>& visit) const {
+    for (auto& scene : scenes_)
+        scene->forEachObject([&](Object& o) {
+            if (o.activeInHierarchy() && !o.destroying()) visit(o);
+        });
+}
+
+Object* Engine::find(std::string_view name) const {
+    Object* found = nullptr;
+    forEachActiveObject([&](Object& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+Object* Engine::findWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    forEachActiveObject([&](Object& o) {
+        if (!found && o.tag() == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<Object*> Engine::findAll(std::string_view name) const {
+    std::vector<Object*> found;
+    forEachActiveObject([&](Object& o) {
+        if (o.name() == name) found.push_back(&o);
+    });
+    return found;
+}
+
+// ---- host commands ----
+
+void Engine::post(HostCommand command) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(std::move(command));
+}
+
+void Engine::dispatch(const HostCommand& command) {
+    auto objects = findAll(command.object);
+    if (objects.empty()) {
+        log_.error("no active object named \"" + excerpt(command.object) + "\" for " +
+                   excerpt(command.operation));
+        return;
+    }
+    bool handled = false;
+    for (Object* o : objects) {
+        std::vector<Ref<Component>> targets;
+        for (auto& c : o->components())
+            if (c->typeInfo().operation(command.operation)) targets.emplace_back(c.get());
+        for (auto& ref : targets) {
+            Component* c = ref.get();
+            if (!c || c->destroying_) continue;
+            handled = true;
+            const OperationBinding& op = *c->typeInfo().operation(command.operation);
+            guard(c->typeInfo().name + "." + command.operation, [&] { op(*c, command.text); });
+        }
+    }
+    if (!handled)
+        log_.error("no operation \"" + excerpt(command.operation) + "\" on object \"" +
+                   excerpt(command.object) + "\"");
+}
+
+// ---- lifecycle ----
+
+void Engine::callback(Component& c, const char* what, void (Component::*fn)()) {
+    guard(c.typeInfo().name + "." + what, [&] { (c.*fn)(); });
+}
+
+void Engine::registerComponent(Component& c) {
+    components_.push_back(&c);
+    if (buildDepth_ > 0) {
+        heldBack_.push_back(&c);
+    } else {
+        activate(c);
+    }
+}
+
+void Engine::activate(Component& c) {
+    if (buildDepth_ > 0 && !c.awoken_) return;  // wakes when the build ends
+    if (c.destroying_ || !c.object_->activeInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        callback(c, "awake", &Component::awake);
+    }
+    if (c.enabled_ && !c.enableCalled_ && c.object_->activeInHierarchy()) {
+        c.enableCalled_ = true;
+        callback(c, "onEnable", &Component::onEnable);
+        if (!c.started_) pendingStart_.emplace_back(c);
+    }
+}
+
+void Engine::deactivate(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        callback(c, "onDisable", &Component::onDisable);
+    }
+    stopRoutines(c);
+}
+
+void Engine::runStarts() {
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (!c || c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        callback(*c, "start", &Component::start);
+    }
+}
+
+void Engine::runUpdates(bool late) {
+    // Components created during this pass wait for their start in the next frame.
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        if (late) {
+            callback(*c, "lateUpdate", &Component::lateUpdate);
+        } else {
+            callback(*c, "update", &Component::update);
+        }
+    }
+}
+
+// ---- routines ----
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    if (!owner.object_->activeInHierarchy()) {
+        h.destroy();
+        log_.error(owner.typeInfo().name + ": routine not started, its object is inactive");
+        return;
+    }
+    routines_.push_back({&owner, h});
+    resumeRoutine(routines_.size() - 1);
+}
+
+void Engine::stopRoutines(const Component& owner) {
+    for (auto& slot : routines_) {
+        if (slot.owner != &owner || !slot.handle) continue;
+        if (slot.running) {
+            slot.stopped = true;  // ends when it next suspends
+        } else {
+            slot.handle.destroy();
+            slot.handle = nullptr;
+        }
+    }
+}
+
+void Engine::resumeRoutine(size_t index) {
+    Routine::Handle h = routines_[index].handle;
+    routines_[index].running = true;
+    h.resume();
+    // The vector may have grown while the routine ran.
+    RoutineSlot& slot = routines_[index];
+    slot.running = false;
+    auto& promise = h.promise();
+    if (promise.failure) {
+        try {
+            std::rethrow_exception(promise.failure);
+        } catch (const std::exception& e) {
+            logFailure(slot.owner->typeInfo().name + " routine", e.what());
+        } catch (...) {
+            logFailure(slot.owner->typeInfo().name + " routine", "unknown failure");
+        }
+    }
+    if (h.done() || slot.stopped) {
+        h.destroy();
+        slot.handle = nullptr;
+        return;
+    }
+    promise.sinceFrame = time_.frameCount;
+}
+
+void Engine::resumeRoutines() {
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineSlot& slot = routines_[i];
+        if (!slot.handle) continue;
+        auto& p = slot.handle.promise();
+        if (p.sinceFrame >= time_.frameCount) continue;
+        if (p.wait == Routine::Wait::Seconds) {
+            p.remaining -= time_.delta(p.unscaled);
+            if (p.remaining > 0) continue;
+        }
+        resumeRoutine(i);
+    }
+    std::erase_if(routines_, [](const RoutineSlot& s) { return !s.handle; });
+}
+
+// ---- the frame ----
+
+void Engine::step(float dt) {
+    {
+        std::lock_guard lock(queueMutex_);
+        draining_.swap(queue_);
+    }
+    for (auto& command : draining_) dispatch(command);
+    draining_.clear();
+
+    time_.advance(dt);
+    runStarts();
+    runUpdates(false);
+    resumeRoutines();
+    tweens_.advance(time_.deltaTime, time_.unscaledDeltaTime);
+    runUpdates(true);
+    finishFrame();
+}
+
+}  // namespace vz

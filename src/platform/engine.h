@@ -1,0 +1,156 @@
+#pragma once
+// The engine: scenes, component lifecycle, the fixed frame order, routines, tweens and the
+// inbound command queue.
+//
+// Engine::step(dt) runs, in this order:
+//  1. queued host commands, in arrival order;
+//  2. time advances (scaled and unscaled delta, frame counter);
+//  3. start() of components enabled since the last frame;
+//  4. update();
+//  5. routines resume;
+//  6. tweens advance, in creation order;
+//  7. lateUpdate();
+//  8. the camera rig;
+//  9. render and post-render notifications;
+// 10. end of frame: deferred destroys.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+
+namespace vz {
+
+struct HostCommand {
+    std::string object;
+    std::string operation;
+    std::optional<std::string> text;  // absent: the operation is called without an argument
+};
+
+class Engine {
+  public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Tweens& tweens() { return tweens_; }
+
+    // Scenes. Scenes built in code register once per process, by name.
+    static void registerBuiltinScene(std::string name, SceneBuilder builder);
+    static std::vector<std::string> builtinSceneNames();
+    // Closes every open scene, then builds the named one; false if no such scene exists.
+    bool openBuiltinScene(std::string_view name);
+    Scene& createScene(std::string name);
+    // Destroys the scene's objects now, with their callbacks, routines and tweens.
+    void closeScene(Scene& scene);
+    void closeAllScenes();
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* activeScene() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
+
+    // Runs fn with creation and enable callbacks held back until it returns, so that a scene
+    // or a copy is complete, fields set, before any of its components wakes.
+    void build(const std::function<void()>& fn);
+    // A copy of a template subtree under parent (a root of parent's scene, or of the
+    // template's scene without one). References inside the subtree point at the copies.
+    Object& instantiate(const Object& original, Object* parent = nullptr);
+    // Deferred to the end of the frame.
+    void destroy(Object& object);
+
+    // Lookups over every open scene; only objects active in the hierarchy are found.
+    Object* find(std::string_view name) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAll(std::string_view name) const;
+    template <typename T>
+    T* findObjectOfType() const {
+        T* found = nullptr;
+        forEachActiveObject([&](Object& o) {
+            if (!found) found = o.getComponent<T>();
+        });
+        return found;
+    }
+
+    // Host commands: post from any thread; they run at the start of the next step.
+    void post(HostCommand command);
+    // Calls the operation on every component that has it, on every active object of that name.
+    void dispatch(const HostCommand& command);
+
+    void step(float dt);
+
+    // Runs fn; an Abort (or any other exception) is written to the error log as
+    // "<where>: <what>". Returns false when fn failed.
+    template <typename F>
+    bool guard(std::string_view where, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            logFailure(where, e.what());
+        }
+        return false;
+    }
+
+  private:
+    friend class Component;
+    friend class Object;
+    friend class Scene;
+
+    struct RoutineSlot {
+        Component* owner;
+        Routine::Handle handle;
+        bool running = false;
+        bool stopped = false;
+    };
+
+    void logFailure(std::string_view where, std::string_view what);
+    void forEachActiveObject(const std::function<void(Object&)>& visit) const;
+
+    // Component lifecycle.
+    void registerComponent(Component& c);
+    void activate(Component& c);
+    void deactivate(Component& c);
+    void runStarts();
+    void runUpdates(bool late);
+    void callback(Component& c, const char* what, void (Component::*fn)());
+
+    // Routines.
+    void startRoutine(Component& owner, Routine routine);
+    void stopRoutines(const Component& owner);
+    void resumeRoutine(size_t index);
+    void resumeRoutines();
+
+    // Destruction.
+    void destroyNow(Object& object);
+    void destroyComponentNow(Component& c);
+    void finishFrame();
+
+    Log log_;
+    Time time_;
+    Tweens tweens_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<Component*> components_;  // creation order; null where one was destroyed
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Component*> heldBack_;  // waiting for the end of build()
+    int buildDepth_ = 0;
+    std::vector<RoutineSlot> routines_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::mutex queueMutex_;
+    std::vector<HostCommand> queue_;
+    std::vector<HostCommand> draining_;
+};
+
+}  // namespace vz

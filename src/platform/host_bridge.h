@@ -1,0 +1,64 @@
+#pragma once
+// The outbound path to the host: static calls on a named host class and calls on the host's
+// current activity. Implementations: JNI (apps/jni), recording (tests), printing (the CLI).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/abort.h"
+
+namespace vz {
+
+// A host call that could not be made; it stops the current command or step.
+class HostCallError : public Abort {
+  public:
+    using Abort::Abort;
+};
+
+class HostBridge {
+  public:
+    // Opaque handle of a host class; 0 means none.
+    using ClassHandle = std::uintptr_t;
+
+    virtual ~HostBridge() = default;
+    // 0 when the class cannot be found.
+    virtual ClassHandle findClass(std::string_view className) = 0;
+    virtual void callStatic(ClassHandle cls, std::string_view method, std::string_view text) = 0;
+    virtual void callActivity(std::string_view method, std::string_view text) = 0;
+
+    // The process-wide bridge; nullptr until a host adapter installs one.
+    static HostBridge* current();
+    static void install(HostBridge* bridge);
+};
+
+struct HostCall {
+    enum class Kind { Static, Activity };
+    Kind kind;
+    std::string className;  // for static calls
+    std::string method;
+    std::string text;
+};
+
+// Keeps every call; a test may make the class lookup fail.
+class RecordingHostBridge : public HostBridge {
+  public:
+    ClassHandle findClass(std::string_view className) override;
+    void callStatic(ClassHandle cls, std::string_view method, std::string_view text) override;
+    void callActivity(std::string_view method, std::string_view text) override;
+
+    bool classesAvailable = true;
+    int lookups = 0;
+    std::vector<HostCall> calls;
+    // Hook for each call as it is made (the session runner prints them).
+    std::function<void(const HostCall&)> onCall;
+
+    // Texts of the static calls, in order.
+    std::vector<std::string> messages() const;
+
+  private:
+    std::vector<std::string> classes_;  // handle n is classes_[n - 1]
+};
+
+}  // namespace vz

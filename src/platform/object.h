@@ -1,0 +1,186 @@
+#pragma once
+// Scene objects and the components attached to them.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace vz {
+
+class Engine;
+class Scene;
+class Object;
+struct TypeInfo;
+
+// A behaviour attached to a scene object. Callbacks follow the engine's fixed frame order:
+// awake and onEnable run inside the call that creates or activates it, start before its first
+// update, then update and lateUpdate every frame while enabled in an active object.
+class Component : public Lifetime {
+  public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    virtual const TypeInfo& typeInfo() const = 0;
+    // A copy for a template instantiation; references are remapped by the caller.
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    Object& gameObject() const { return *object_; }
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine at once up to its first wait; it then resumes once per frame after the
+    // updates. Routines end with their component and when its object is deactivated.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+  protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+  private:
+    friend class Object;
+    friend class Engine;
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // onEnable ran without a matching onDisable
+    bool destroying_ = false;
+};
+
+class Object : public Lifetime {
+  public:
+    Object(Scene& scene, std::string name);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    // Destroy was requested; the object goes at the end of the frame.
+    bool destroying() const { return destroying_; }
+
+    Scene& scene() const { return *scene_; }
+    Engine& engine() const;
+
+    // Hierarchy.
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    Object& child(long long index) const;
+    void setParent(Object* parent, bool worldPositionStays = true);
+    bool isChildOf(const Object& ancestor) const;
+    // Descendant by a '/'-separated path of names, relative to this object.
+    Object* find(std::string_view path) const;
+    // Path of names from the scene root.
+    std::string path() const;
+
+    // Transform: local values are stored, world values derived through the parents.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
+    // Rotates by Euler degrees about the local axes (or the world axes when world is true).
+    void rotate(Vec3 eulerDegrees, bool world = false);
+
+    // Components.
+    template <typename T, typename... Args>
+    T& addComponent(Args&&... args) {
+        return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    Component& attach(std::unique_ptr<Component> component);
+    // Deferred like object destruction.
+    void destroyComponent(Component& component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <typename T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentGoing(*c)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentGoing(*c)) out.push_back(t);
+        return out;
+    }
+    template <typename T>
+    T* getComponentInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (o->activeInHierarchy())
+                if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = getComponent<T>()) return t;
+        for (Object* c : children_)
+            if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+  private:
+    friend class Scene;
+    friend class Engine;
+    friend class Component;
+
+    bool componentGoing(const Component& c) const;
+    void propagateActivation(bool nowActive);
+    void detachFromParent();
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+};
+
+}  // namespace vz

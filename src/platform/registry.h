@@ -1,0 +1,281 @@
+#pragma once
+// The registry of component types: each type's fields are settable by name from typed values,
+// and its host operations are callable by name with one text or none.
+#include <array>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/curve.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/value.h"
+
+namespace vz {
+
+// A value that does not fit the field it is bound to.
+class FieldError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Resolves references written in field values ({"node": ...} and the like).
+class FieldContext {
+  public:
+    virtual ~FieldContext() = default;
+    // The node a reference names; nullptr (and a reported problem) when it does not resolve.
+    virtual Object* resolveNode(const Value& reference) = 0;
+};
+
+// Maps objects of a template to their copies, for references inside an instantiated subtree.
+using RemapTable = std::unordered_map<const Lifetime*, Lifetime*>;
+
+// Names of an enumeration's values, in order of their numbers; specialise per enum.
+template <typename E>
+struct EnumNames;
+
+template <typename M, typename = void>
+struct FieldCodec;
+
+namespace detail {
+double numberOf(const Value& v);
+const std::string& textOf(const Value& v);
+const Value::Array& arrayOf(const Value& v);
+std::vector<float> floatsOf(const Value& v, size_t minCount, size_t maxCount);
+Component* componentOn(Object& node, const Value& reference,
+                       const std::function<bool(Component&)>& fits);
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+    static void decode(bool& out, const Value& v, FieldContext&) {
+        if (!v.asBool()) throw FieldError(std::string("expected a boolean, got ") + v.typeName());
+        out = *v.asBool();
+    }
+};
+
+template <typename M>
+struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>>> {
+    static void decode(M& out, const Value& v, FieldContext&) {
+        double n = detail::numberOf(v);
+        if constexpr (std::is_integral_v<M>) {
+            if (n != static_cast<double>(static_cast<long long>(n)) ||
+                n < static_cast<double>(std::numeric_limits<M>::min()) ||
+                n > static_cast<double>(std::numeric_limits<M>::max()))
+                throw FieldError("expected an integer in range");
+        }
+        out = static_cast<M>(n);
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void decode(std::string& out, const Value& v, FieldContext&) { out = detail::textOf(v); }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+    static void decode(Vec2& out, const Value& v, FieldContext&);
+};
+template <>
+struct FieldCodec<Vec3> {
+    static void decode(Vec3& out, const Value& v, FieldContext&);
+};
+template <>
+struct FieldCodec<Quat> {
+    static void decode(Quat& out, const Value& v, FieldContext&);
+};
+template <>
+struct FieldCodec<Color> {
+    static void decode(Color& out, const Value& v, FieldContext&);
+};
+template <>
+struct FieldCodec<Curve> {
+    static void decode(Curve& out, const Value& v, FieldContext&);
+};
+
+// Enumerations: the value's name as text, or its number.
+template <typename E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void decode(E& out, const Value& v, FieldContext&) {
+        const auto& names = EnumNames<E>::names;
+        if (auto* s = v.asString()) {
+            for (size_t i = 0; i < names.size(); ++i)
+                if (*s == names[i]) {
+                    out = static_cast<E>(i);
+                    return;
+                }
+            throw FieldError("unknown value \"" + *s + "\"");
+        }
+        double n = detail::numberOf(v);
+        if (n < 0 || n >= double(names.size()) || n != double(int(n)))
+            throw FieldError("enumeration value out of range");
+        out = static_cast<E>(int(n));
+    }
+};
+
+template <>
+struct FieldCodec<Ref<Object>> {
+    static void decode(Ref<Object>& out, const Value& v, FieldContext& ctx) {
+        out = v.isNull() ? nullptr : ctx.resolveNode(v);
+    }
+    static void remap(Ref<Object>& r, const RemapTable& t) {
+        if (auto it = t.find(r.get()); it != t.end()) r = static_cast<Object*>(it->second);
+    }
+};
+
+// A component reference: the node, then the first component of the field's type on it
+// (or the one "component" names).
+template <typename T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void decode(Ref<T>& out, const Value& v, FieldContext& ctx) {
+        out = nullptr;
+        if (v.isNull()) return;
+        Object* node = ctx.resolveNode(v);
+        if (!node) return;
+        Component* c = detail::componentOn(
+            *node, v, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+        out = dynamic_cast<T*>(c);
+    }
+    static void remap(Ref<T>& r, const RemapTable& t) {
+        if (auto it = t.find(r.get()); it != t.end()) r = dynamic_cast<T*>(it->second);
+    }
+};
+
+template <typename E>
+struct FieldCodec<std::vector<E>> {
+    static void decode(std::vector<E>& out, const Value& v, FieldContext& ctx) {
+        const auto& a = detail::arrayOf(v);
+        std::vector<E> items(a.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            try {
+                FieldCodec<E>::decode(items[i], a[i], ctx);
+            } catch (const FieldError& e) {
+                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+        out = std::move(items);
+    }
+    static void remap(std::vector<E>& items, const RemapTable& t) {
+        if constexpr (requires(E & e) { FieldCodec<E>::remap(e, t); })
+            for (auto& e : items) FieldCodec<E>::remap(e, t);
+    }
+};
+
+struct FieldBinding {
+    std::function<void(Component&, const Value&, FieldContext&)> set;
+    std::function<void(Component&, const RemapTable&)> remap;  // empty for plain values
+};
+
+using OperationBinding = std::function<void(Component&, const std::optional<std::string>&)>;
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::map<std::string, FieldBinding, std::less<>> fields;
+    std::map<std::string, OperationBinding, std::less<>> operations;
+
+    const FieldBinding* field(std::string_view n) const;
+    const OperationBinding* operation(std::string_view n) const;
+};
+
+template <typename T>
+class TypeBuilder {
+  public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <typename Owner, typename M>
+    TypeBuilder& field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        FieldBinding b;
+        b.set = [member](Component& c, const Value& v, FieldContext& ctx) {
+            FieldCodec<M>::decode(static_cast<T&>(c).*member, v, ctx);
+        };
+        if constexpr (requires(M & m, const RemapTable& t) { FieldCodec<M>::remap(m, t); }) {
+            b.remap = [member](Component& c, const RemapTable& t) {
+                FieldCodec<M>::remap(static_cast<T&>(c).*member, t);
+            };
+        }
+        info_.fields[std::move(name)] = std::move(b);
+        return *this;
+    }
+
+    // A host operation taking one text.
+    template <typename Owner, typename Arg>
+    TypeBuilder& op(std::string name, void (Owner::*fn)(Arg)) {
+        static_assert(std::is_convertible_v<const std::string&, Arg>);
+        info_.operations[std::move(name)] = [fn](Component& c,
+                                                 const std::optional<std::string>& text) {
+            (static_cast<T&>(c).*fn)(text.value_or(std::string()));
+        };
+        return *this;
+    }
+    // A host operation taking none; a text sent along is ignored.
+    template <typename Owner>
+    TypeBuilder& op(std::string name, void (Owner::*fn)()) {
+        info_.operations[std::move(name)] = [fn](Component& c, const std::optional<std::string>&) {
+            (static_cast<T&>(c).*fn)();
+        };
+        return *this;
+    }
+
+  private:
+    TypeInfo& info_;
+};
+
+class Registry {
+  public:
+    static Registry& instance();
+
+    template <typename T>
+    TypeInfo& add(std::string name, const std::function<void(TypeBuilder<T>&)>& describe) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->create = [] { return std::make_unique<T>(); };
+        TypeBuilder<T> builder(*info);
+        describe(builder);
+        TypeInfo& ref = *info;
+        types_[ref.name] = std::move(info);
+        return ref;
+    }
+    const TypeInfo* find(std::string_view name) const;
+    std::vector<std::string> names() const;
+
+  private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+};
+
+// Inside a component class: its type information and copy.
+#define VZ_COMPONENT(Type)                                    \
+  public:                                                     \
+    static const ::vz::TypeInfo& staticType();                \
+    const ::vz::TypeInfo& typeInfo() const override {         \
+        return staticType();                                  \
+    }                                                         \
+    std::unique_ptr<::vz::Component> clone() const override { \
+        return std::make_unique<Type>(*this);                 \
+    }                                                         \
+                                                              \
+  private:
+
+// In the component's .cpp, inside the type's namespace: registers it under its scene-facing
+// name. The statements after the name describe it through a TypeBuilder<Type>& named t.
+#define VZ_REGISTER(Type, Name, ...)                                               \
+    const ::vz::TypeInfo& Type::staticType() {                                     \
+        static const ::vz::TypeInfo& info = ::vz::Registry::instance().add<Type>(  \
+            Name, [](::vz::TypeBuilder<Type>& t) { __VA_ARGS__; });                \
+        return info;                                                               \
+    }                                                                              \
+    namespace {                                                                    \
+    [[maybe_unused]] const ::vz::TypeInfo& registered_##Type = Type::staticType(); \
+    }
+
+}  // namespace vz

@@ -1,0 +1,8 @@
+#include "platform/tween.h"
+
+namespace vz {
+
+void Tweens::advance(float, float) {}
+void Tweens::onObjectDestroyed(const Object&) {}
+
+}  // namespace vz

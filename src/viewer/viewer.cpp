@@ -1,0 +1,30 @@
+#include "viewer/viewer.h"
+
+namespace vz {
+
+Viewer::Viewer(HostBridge* bridge) : bridge_(bridge ? bridge : &recording_), log_(engine_.log()) {
+    HostBridge::install(bridge_);
+}
+
+Viewer::~Viewer() {
+    engine_.closeAllScenes();
+    if (HostBridge::current() == bridge_) HostBridge::install(nullptr);
+}
+
+void Viewer::send(std::string object, std::string operation, std::optional<std::string> text) {
+    engine_.post({std::move(object), std::move(operation), std::move(text)});
+}
+
+void Viewer::step(float dt) {
+    engine_.step(dt);
+}
+
+const std::vector<HostCall>& Viewer::hostCalls() const {
+    return recording_.calls;
+}
+
+std::vector<std::string> Viewer::messages() const {
+    return recording_.messages();
+}
+
+}  // namespace vz

@@ -1,0 +1,40 @@
+#pragma once
+// The facade a host adapter talks to: it owns the engine, takes commands from any thread and
+// steps frames on the main thread.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/host_bridge.h"
+#include "platform/log.h"
+
+namespace vz {
+
+class Viewer {
+  public:
+    // Installs bridge as the process's host bridge; without one, a recording bridge is used.
+    explicit Viewer(HostBridge* bridge = nullptr);
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+    ~Viewer();
+
+    Engine& engine() { return engine_; }
+
+    // Thread-safe; the command runs at the start of the next step.
+    void send(std::string object, std::string operation, std::optional<std::string> text = {});
+    void step(float dt);
+
+    // The recording bridge's calls (empty when another bridge was given).
+    const std::vector<HostCall>& hostCalls() const;
+    std::vector<std::string> messages() const;
+    const std::vector<LogLine>& logLines() const { return log_.lines(); }
+
+  private:
+    Engine engine_;
+    RecordingHostBridge recording_;
+    HostBridge* bridge_;
+    LogCapture log_;
+};
+
+}  // namespace vz
