@@ -1,5 +1,6 @@
 #pragma once
 // The single outbound channel: one text message per call to the host plugin class.
+#include <cstdint>
 #include <string>
 
 #include "platform/host_bridge.h"
@@ -15,6 +16,6 @@ class VZNativeCaller {
   private:
     static const std::string AndroidPluginClass;
     static vz::HostBridge::ClassHandle androidPlugin;
-    // The bridge the cached handle belongs to: a handle is meaningless to any other bridge.
-    static vz::HostBridge* pluginBridge;
+    // Id of the bridge the cached handle belongs to: a handle is meaningless to any other bridge.
+    static std::uint64_t pluginBridge;
 };

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 
 #include "platform/registry.h"
@@ -77,16 +78,19 @@ void Engine::closeAllScenes() {
 
 void Engine::build(const std::function<void()>& fn) {
     ++buildDepth_;
+    std::exception_ptr failure;
     try {
         fn();
     } catch (...) {
-        --buildDepth_;
-        throw;
+        failure = std::current_exception();
     }
-    if (--buildDepth_ > 0) return;
-    auto held = std::move(heldBack_);
-    heldBack_.clear();
-    for (Component* c : held) activate(*c);
+    // What a failed build made stays in the scene, so it wakes like the rest.
+    if (--buildDepth_ == 0) {
+        auto held = std::move(heldBack_);
+        heldBack_.clear();
+        for (Component* c : held) activate(*c);
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 namespace {
@@ -221,20 +225,24 @@ void Engine::post(HostCommand command) {
 }
 
 void Engine::dispatch(const HostCommand& command) {
-    auto objects = findAll(command.object);
-    if (objects.empty()) {
+    auto found = findAll(command.object);
+    if (found.empty()) {
         log_.error("no active object named \"" + excerpt(command.object) + "\" for " +
                    excerpt(command.operation));
         return;
     }
+    // An operation may destroy, hide or (closing the scene) free the later targets.
+    std::vector<Ref<Object>> objects(found.begin(), found.end());
     bool handled = false;
-    for (Object* o : objects) {
+    for (auto& object : objects) {
+        Object* o = object.get();
+        if (!o || o->destroying() || !o->activeInHierarchy()) continue;
         std::vector<Ref<Component>> targets;
         for (auto& c : o->components())
             if (c->typeInfo().operation(command.operation)) targets.emplace_back(c.get());
         for (auto& ref : targets) {
             Component* c = ref.get();
-            if (!c || c->destroying_) continue;
+            if (!c || c->going()) continue;
             handled = true;
             const OperationBinding& op = *c->typeInfo().operation(command.operation);
             guard(c->typeInfo().name + "." + command.operation, [&] { op(*c, command.text); });
@@ -287,7 +295,7 @@ void Engine::runStarts() {
     pendingStart_.clear();
     for (auto& ref : pending) {
         Component* c = ref.get();
-        if (!c || c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        if (!c || c->started_ || c->going() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         callback(*c, "start", &Component::start);
     }
@@ -298,7 +306,7 @@ void Engine::runUpdates(bool late) {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->started_ || c->going() || !c->isActiveAndEnabled()) continue;
         if (late) {
             callback(*c, "lateUpdate", &Component::lateUpdate);
         } else {
@@ -317,7 +325,7 @@ void Engine::startRoutine(Component& owner, Routine routine) {
         log_.error(owner.typeInfo().name + ": routine not started, its object is inactive");
         return;
     }
-    routines_.push_back({&owner, h});
+    routines_.push_back({&owner, &owner.typeInfo(), h});
     resumeRoutine(routines_.size() - 1);
 }
 
@@ -345,9 +353,9 @@ void Engine::resumeRoutine(size_t index) {
         try {
             std::rethrow_exception(promise.failure);
         } catch (const std::exception& e) {
-            logFailure(slot.owner->typeInfo().name + " routine", e.what());
+            logFailure(slot.ownerType->name + " routine", e.what());
         } catch (...) {
-            logFailure(slot.owner->typeInfo().name + " routine", "unknown failure");
+            logFailure(slot.ownerType->name + " routine", "unknown failure");
         }
     }
     if (h.done() || slot.stopped) {
@@ -362,7 +370,7 @@ void Engine::resumeRoutines() {
     size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineSlot& slot = routines_[i];
-        if (!slot.handle) continue;
+        if (!slot.handle || slot.owner->going()) continue;
         auto& p = slot.handle.promise();
         if (p.sinceFrame >= time_.frameCount) continue;
         if (p.wait == Routine::Wait::Seconds) {

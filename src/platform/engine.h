@@ -110,6 +110,7 @@ class Engine {
 
     struct RoutineSlot {
         Component* owner;
+        const TypeInfo* ownerType;  // for failures after a step that destroyed the owner
         Routine::Handle handle;
         bool running = false;
         bool stopped = false;
@@ -139,7 +140,7 @@ class Engine {
 
     Log log_;
     Time time_;
-    Tweens tweens_;
+    Tweens tweens_{log_};
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed
     std::vector<Ref<Component>> pendingStart_;

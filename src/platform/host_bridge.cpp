@@ -1,12 +1,16 @@
 #include "platform/host_bridge.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vz {
 
 namespace {
 HostBridge* currentBridge = nullptr;
-}
+std::atomic<std::uint64_t> lastBridgeId{0};
+}  // namespace
+
+HostBridge::HostBridge() : id_(++lastBridgeId) {}
 
 HostBridge* HostBridge::current() {
     return currentBridge;

@@ -22,7 +22,11 @@ class HostBridge {
     // Opaque handle of a host class; 0 means none.
     using ClassHandle = std::uintptr_t;
 
+    HostBridge();
     virtual ~HostBridge() = default;
+    // Unique per bridge made in this process, even where one is made at a destroyed one's address:
+    // class handles are only meaningful to the bridge that gave them.
+    std::uint64_t id() const { return id_; }
     // 0 when the class cannot be found.
     virtual ClassHandle findClass(std::string_view className) = 0;
     virtual void callStatic(ClassHandle cls, std::string_view method, std::string_view text) = 0;
@@ -31,6 +35,9 @@ class HostBridge {
     // The process-wide bridge; nullptr until a host adapter installs one.
     static HostBridge* current();
     static void install(HostBridge* bridge);
+
+  private:
+    std::uint64_t id_;
 };
 
 struct HostCall {

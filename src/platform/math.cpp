@@ -56,16 +56,26 @@ Vec3 Quat::eulerAngles() const {
     Quat q = normalized();
     // Rotation matrix terms of q = Ry * Rx * Rz.
     float m12 = 2 * (q.y * q.z - q.w * q.x);
-    float sinPitch = std::clamp(-m12, -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
+    float m02 = 2 * (q.x * q.z + q.w * q.y);
+    float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+    // atan2 rather than asin keeps the pitch accurate near the poles.
+    float cosPitch = std::sqrt(m02 * m02 + m22 * m22);
+    float pitch = std::atan2(-m12, cosPitch);
     float yaw, roll;
-    if (std::abs(sinPitch) < 0.9999f) {
-        float m02 = 2 * (q.x * q.z + q.w * q.y);
-        float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+    if (cosPitch > 0.1f) {
         float m10 = 2 * (q.x * q.y + q.w * q.z);
         float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
         yaw = std::atan2(m02, m22);
         roll = std::atan2(m10, m11);
+    } else if (cosPitch > 1e-4f) {
+        // Near a pole the matrix terms of yaw and roll are small and noisy: take the roll as
+        // what yaw and pitch leave over, so that it absorbs the yaw's rounding error.
+        yaw = std::atan2(m02, m22);
+        Quat rest =
+            (angleAxis(yaw * kRad2Deg, Vec3::up()) * angleAxis(pitch * kRad2Deg, Vec3::right()))
+                .inverse() *
+            q;
+        roll = 2 * std::atan2(rest.z, rest.w);
     } else {
         // Gimbal lock: fold the roll into the yaw.
         float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);

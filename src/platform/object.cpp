@@ -28,6 +28,10 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
+bool Component::going() const {
+    return destroying_ || (object_ && object_->destroying());
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy();
 }

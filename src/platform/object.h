@@ -56,6 +56,9 @@ class Component : public Lifetime {
     friend class Object;
     friend class Engine;
 
+    // Its own or its object's destroy was requested: no more updates or routine steps.
+    bool going() const;
+
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

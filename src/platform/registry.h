@@ -2,6 +2,7 @@
 // The registry of component types: each type's fields are settable by name from typed values,
 // and its host operations are callable by name with one text or none.
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
@@ -33,6 +34,20 @@ class FieldContext {
     virtual ~FieldContext() = default;
     // The node a reference names; nullptr (and a reported problem) when it does not resolve.
     virtual Object* resolveNode(const Value& reference) = 0;
+    // A shared asset named by {"<kind>": <name or index>} (kind: "material", "texture",
+    // "sprite", "clip", ...); nullptr (and a reported problem) when it does not resolve.
+    virtual Lifetime* resolveAsset(std::string_view kind, const Value& reference) {
+        return nullptr;
+    }
+};
+
+// Field codec for a reference to a shared asset type T (deriving from Lifetime), written as
+// {"<kind>": <name or index>}; an asset's header specialises FieldCodec<Ref<T>> with it.
+template <typename T>
+struct AssetFieldCodec {
+    static void decode(Ref<T>& out, const Value& v, FieldContext& ctx, std::string_view kind) {
+        out = v.isNull() ? nullptr : dynamic_cast<T*>(ctx.resolveAsset(kind, v));
+    }
 };
 
 // Maps objects of a template to their copies, for references inside an instantiated subtree.
@@ -67,9 +82,10 @@ struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v
     static void decode(M& out, const Value& v, FieldContext&) {
         double n = detail::numberOf(v);
         if constexpr (std::is_integral_v<M>) {
-            if (n != static_cast<double>(static_cast<long long>(n)) ||
-                n < static_cast<double>(std::numeric_limits<M>::min()) ||
-                n > static_cast<double>(std::numeric_limits<M>::max()))
+            // Range first: converting NaN or an out-of-range number to an integer is undefined.
+            const double limit = std::ldexp(1.0, std::numeric_limits<M>::digits);
+            const double low = std::is_signed_v<M> ? -limit : 0.0;
+            if (!(n >= low && n < limit) || n != std::trunc(n))
                 throw FieldError("expected an integer in range");
         }
         out = static_cast<M>(n);
@@ -116,7 +132,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             throw FieldError("unknown value \"" + *s + "\"");
         }
         double n = detail::numberOf(v);
-        if (n < 0 || n >= double(names.size()) || n != double(int(n)))
+        if (!(n >= 0 && n < double(names.size())) || n != std::trunc(n))
             throw FieldError("enumeration value out of range");
         out = static_cast<E>(int(n));
     }
@@ -237,6 +253,9 @@ class Registry {
 
     template <typename T>
     TypeInfo& add(std::string name, const std::function<void(TypeBuilder<T>&)>& describe) {
+        // Replacing a type would leave the first one's staticType() dangling.
+        if (types_.count(name))
+            throw std::logic_error("component type \"" + name + "\" is registered twice");
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->create = [] { return std::make_unique<T>(); };

@@ -1,0 +1,52 @@
+#include "vzviewer/DemoDoor.h"
+
+#include "platform/engine.h"
+#include "platform/parse.h"
+
+namespace vzviewer {
+
+VZ_REGISTER(DemoDoor, "DemoDoor",
+            t.field("openAngles", &DemoDoor::openAngles)
+                .field("swingTime", &DemoDoor::swingTime)
+                .field("reporter", &DemoDoor::reporter)
+                .op("Open", &DemoDoor::Open)
+                .op("Close", &DemoDoor::Close)
+                .op("Toggle", &DemoDoor::Toggle)
+                .op("SwingTime", &DemoDoor::SwingTime))
+
+void DemoDoor::awake() {
+    closedAngles_ = gameObject().localEulerAngles();
+}
+
+void DemoDoor::onDestroy() {
+    // The completion callback refers to this component, which may go before its object.
+    motion_.Kill();
+}
+
+void DemoDoor::Open() {
+    swing(true);
+}
+
+void DemoDoor::Close() {
+    swing(false);
+}
+
+void DemoDoor::Toggle() {
+    swing(!open_);
+}
+
+void DemoDoor::SwingTime(const std::string& seconds) {
+    swingTime = vz::parseFloat(seconds);
+}
+
+void DemoDoor::swing(bool open) {
+    open_ = open;
+    motion_.Kill();
+    motion_ = engine()
+                  .tweens()
+                  .localRotate(gameObject(), open ? openAngles : closedAngles_, swingTime)
+                  .ease(vz::Ease::InOutSine)
+                  .onComplete([this] { reporter->doorStopped(gameObject().name()); });
+}
+
+}  // namespace vzviewer

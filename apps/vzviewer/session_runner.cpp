@@ -1,0 +1,209 @@
+#include "vzviewer/session_runner.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+
+#include "platform/parse.h"
+
+namespace vzviewer {
+
+const char* const kUsage = R"(usage: vzviewer [script | -]
+Runs a host session: reads the script (stdin without an argument or with "-") line by line
+and prints what happens, one line each, starting with "[<frame>] " (the engine's frame counter
+when the line is written).
+
+Script lines ('#' starts a comment line; blank lines are ignored):
+  scene <name>                      close the open scenes and open a built-in scene
+  send <object> <operation> [text]  queue a host command; the text is the rest of the line
+                                    after one space, kept as is (it may be empty or hold
+                                    spaces); without it the operation gets no text
+  dt <seconds>                      frame delta, greater than 0 (default 1/60)
+  timescale <x>                     engine time scale, 0 or more
+  frames <n>                        advance n frames
+  step <seconds>                    advance frames of dt until that much session time has
+                                    passed (time scale aside: it counts unscaled time)
+  dump <path-or-name>               print the object's state; a text with '/' is a path from
+                                    the scene root, a bare name the first object of that name
+                                    (inactive ones included)
+
+A sent command is queued and runs at the start of the next frame: it takes effect in the next
+"frames" or "step", and what it writes carries the number of the frame before. Commands still
+queued when the script ends never run.
+
+Trace lines:
+  host: <text>                      a message to the host
+  activity: <method>(<text>)        a call on the host activity
+  log: <text>, error: <text>        the viewer's log; a bad script line writes
+                                    "error: line <n>: <reason>" and the run goes on
+  node <path> active=<0|1> pos=<x>,<y>,<z> rot=<x>,<y>,<z> scale=<x>,<y>,<z>
+                                    a dump: local values, Euler degrees
+
+Exit status: 0 after a complete run, 2 when the script cannot be opened.
+)";
+
+namespace {
+
+// A script line that cannot run; its text follows "line <n>: " in the error line.
+class ScriptError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Splits at the first space: "send A B c" gives "send" and "A B c".
+std::pair<std::string_view, std::string_view> splitWord(std::string_view text) {
+    size_t space = text.find(' ');
+    if (space == std::string_view::npos) return {text, {}};
+    return {text.substr(0, space), text.substr(space + 1)};
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimLeft(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string describe(const vz::HostCall& call) {
+    if (call.kind == vz::HostCall::Kind::Static) return "host: " + call.text;
+    return "activity: " + call.method + "(" + call.text + ")";
+}
+
+std::string format(vz::Vec3 v) {
+    // Adding 0.0 turns -0 into 0, which prints the same on every run of a session.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4g,%.4g,%.4g", v.x + 0.0, v.y + 0.0, v.z + 0.0);
+    return text;
+}
+
+std::string describe(const vz::Object& o) {
+    return "node " + o.path() + " active=" + (o.activeSelf() ? "1" : "0") +
+           " pos=" + format(o.localPosition()) + " rot=" + format(o.localEulerAngles()) +
+           " scale=" + format(o.localScale());
+}
+
+vz::Object* firstNamed(const vz::Scene& scene, std::string_view name) {
+    vz::Object* found = nullptr;
+    scene.forEachObject([&](vz::Object& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+vz::Object* findTarget(const vz::Engine& engine, std::string_view target) {
+    bool isPath = target.find('/') != std::string_view::npos;
+    for (auto& scene : engine.scenes())
+        if (vz::Object* o = isPath ? scene->find(target) : firstNamed(*scene, target)) return o;
+    return nullptr;
+}
+
+// Frames of dt that cover seconds. The slack keeps float rounding of seconds and dt (1.4 s in
+// frames of 0.7 s) from adding a frame.
+long long framesToCover(float seconds, float dt) {
+    double frames = std::ceil(double(seconds) / double(dt) - 1e-4);
+    if (frames > INT32_MAX) throw ScriptError("step needs more than 2147483647 frames");
+    return frames > 0 ? static_cast<long long>(frames) : 0;
+}
+
+}  // namespace
+
+SessionRunner::SessionRunner(std::ostream& out) : out_(out), viewer_(&bridge_) {
+    bridge_.onCall = [this](const vz::HostCall& call) { write(describe(call)); };
+    logSink_ = viewer_.engine().log().addSink([this](vz::LogLevel level, std::string_view text) {
+        write((level == vz::LogLevel::Error ? "error: " : "log: ") + std::string(text));
+    });
+}
+
+SessionRunner::~SessionRunner() {
+    viewer_.engine().log().removeSink(logSink_);
+    bridge_.onCall = nullptr;
+}
+
+void SessionRunner::run(std::istream& script) {
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) runLine(line, number);
+}
+
+void SessionRunner::runLine(std::string_view line, int lineNumber) {
+    // Scripts written on Windows end their lines with "\r\n".
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = trimLeft(line);
+    if (line.empty() || line.front() == '#') return;
+    auto [directive, args] = splitWord(line);
+    try {
+        execute(directive, args);
+    } catch (const std::exception& e) {
+        write("error: line " + std::to_string(lineNumber) + ": " + e.what());
+    }
+}
+
+void SessionRunner::execute(std::string_view directive, std::string_view args) {
+    if (directive == "scene") return openScene(args);
+    if (directive == "send") return send(args);
+    if (directive == "dt") return setDelta(args);
+    if (directive == "timescale") return setTimeScale(args);
+    if (directive == "frames") return advance(args);
+    if (directive == "step") return advanceFor(args);
+    if (directive == "dump") return dump(args);
+    throw ScriptError("unknown directive \"" + std::string(directive) + "\"");
+}
+
+void SessionRunner::openScene(std::string_view name) {
+    if (!viewer_.engine().openBuiltinScene(name))
+        throw ScriptError("no built-in scene \"" + std::string(name) + "\"");
+}
+
+void SessionRunner::send(std::string_view args) {
+    auto [object, rest] = splitWord(args);
+    auto [operation, text] = splitWord(rest);
+    if (object.empty() || operation.empty())
+        throw ScriptError("send needs an object and an operation");
+    bool hasText = rest.size() > operation.size();
+    viewer_.send(std::string(object), std::string(operation),
+                 hasText ? std::optional<std::string>(text) : std::nullopt);
+}
+
+void SessionRunner::setDelta(std::string_view args) {
+    float dt = vz::parseFloat(args);
+    if (!(dt > 0)) throw ScriptError("dt must be greater than 0");
+    dt_ = dt;
+}
+
+void SessionRunner::setTimeScale(std::string_view args) {
+    float scale = vz::parseFloat(args);
+    if (scale < 0) throw ScriptError("timescale must not be negative");
+    viewer_.engine().time().timeScale = scale;
+}
+
+void SessionRunner::advance(std::string_view args) {
+    int frames = vz::parseInt(args);
+    if (frames < 0) throw ScriptError("frames must not be negative");
+    stepFrames(frames);
+}
+
+void SessionRunner::advanceFor(std::string_view args) {
+    float seconds = vz::parseFloat(args);
+    if (seconds < 0) throw ScriptError("step must not be negative");
+    stepFrames(framesToCover(seconds, dt_));
+}
+
+void SessionRunner::dump(std::string_view target) {
+    vz::Object* o = findTarget(viewer_.engine(), target);
+    if (!o) throw ScriptError("no object \"" + std::string(target) + "\" to dump");
+    write(describe(*o));
+}
+
+void SessionRunner::stepFrames(long long count) {
+    for (long long i = 0; i < count; ++i) viewer_.step(dt_);
+}
+
+void SessionRunner::write(std::string_view line) {
+    out_ << '[' << viewer_.engine().time().frameCount << "] " << line << '\n' << std::flush;
+}
+
+}  // namespace vzviewer

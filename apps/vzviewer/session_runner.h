@@ -1,0 +1,50 @@
+#pragma once
+// The host-session runner: reads a script of host directives, drives a viewer with them and
+// writes the trace, one line per event as it happens, each starting with "[<frame>] ".
+#include <iosfwd>
+#include <string_view>
+
+#include "platform/host_bridge.h"
+#include "viewer/viewer.h"
+
+namespace vzviewer {
+
+// The script language and the trace format, as printed by `vzviewer --help`.
+extern const char* const kUsage;
+
+class SessionRunner {
+  public:
+    explicit SessionRunner(std::ostream& out);
+    SessionRunner(const SessionRunner&) = delete;
+    SessionRunner& operator=(const SessionRunner&) = delete;
+    // Detaches from the viewer first: tearing the scene down writes no trace.
+    ~SessionRunner();
+
+    // Runs every line to the end of the script; a bad line writes an error line and the run
+    // goes on.
+    void run(std::istream& script);
+    // One script line; lineNumber is quoted in its error line.
+    void runLine(std::string_view line, int lineNumber);
+
+    vz::Viewer& viewer() { return viewer_; }
+
+  private:
+    void execute(std::string_view directive, std::string_view args);
+    void openScene(std::string_view name);
+    void send(std::string_view args);
+    void setDelta(std::string_view args);
+    void setTimeScale(std::string_view args);
+    void advance(std::string_view args);
+    void advanceFor(std::string_view args);
+    void dump(std::string_view target);
+    void stepFrames(long long count);
+    void write(std::string_view line);
+
+    std::ostream& out_;
+    vz::RecordingHostBridge bridge_;
+    vz::Viewer viewer_;
+    int logSink_ = 0;
+    float dt_ = 1.0f / 60;
+};
+
+}  // namespace vzviewer

@@ -1,0 +1,210 @@
+#include "platform/gltf.h"
+
+#include <cstring>
+#include <exception>
+#include <system_error>
+
+#include "platform/gltf_accessor.h"
+#include "platform/gltf_json.h"
+#include "platform/gltf_problems.h"
+#include "platform/gltf_uri.h"
+#include "platform/gltf_validate.h"
+
+namespace vz::gltf {
+
+namespace {
+
+constexpr uint32_t kGlbMagic = 0x46546C67;  // "glTF"
+constexpr uint32_t kChunkJson = 0x4E4F534A;
+constexpr uint32_t kChunkBin = 0x004E4942;
+constexpr size_t kGlbHeader = 12;
+constexpr size_t kChunkHeader = 8;
+
+uint32_t u32(std::span<const uint8_t> bytes, size_t offset) {
+    uint32_t v;
+    std::memcpy(&v, bytes.data() + offset, sizeof v);
+    return v;
+}
+
+bool isGlb(std::span<const uint8_t> file) {
+    return file.size() >= 4 && u32(file, 0) == kGlbMagic;
+}
+
+struct Glb {
+    std::string_view json;
+    std::optional<std::span<const uint8_t>> bin;
+};
+
+// Header, JSON chunk, then the first BIN chunk; other chunk types are skipped.
+bool splitGlb(std::span<const uint8_t> file, Glb& out, Problems& problems) {
+    if (file.size() < kGlbHeader) return problems.add("GLB header truncated"), false;
+    if (uint32_t version = u32(file, 4); version != 2)
+        return problems.add("GLB version " + std::to_string(version) + " is not 2"), false;
+    uint32_t length = u32(file, 8);
+    if (length > file.size() || length < kGlbHeader)
+        return problems.add("GLB length " + std::to_string(length) + " does not fit the file's " +
+                            std::to_string(file.size()) + " bytes"),
+               false;
+    file = file.first(length);
+    size_t offset = kGlbHeader;
+    for (int chunk = 0; file.size() - offset >= kChunkHeader; ++chunk) {
+        uint32_t size = u32(file, offset);
+        uint32_t type = u32(file, offset + 4);
+        offset += kChunkHeader;
+        if (size > file.size() - offset) {
+            problems.add("GLB chunk " + std::to_string(chunk) + ": length " + std::to_string(size) +
+                         " exceeds the " + std::to_string(file.size() - offset) + " bytes left");
+            break;
+        }
+        auto data = file.subspan(offset, size);
+        offset += size;
+        if (chunk == 0 && type != kChunkJson) break;
+        if (chunk == 0)
+            out.json = {reinterpret_cast<const char*>(data.data()), data.size()};
+        else if (type == kChunkBin && !out.bin)
+            out.bin = data;
+    }
+    if (out.json.data() == nullptr) return problems.add("GLB has no JSON chunk first"), false;
+    return true;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+    std::filesystem::path canonical = std::filesystem::canonical(folder, ec);
+    return ec ? folder : canonical;
+}
+
+std::string shown(std::string_view uri) {
+    constexpr size_t kShown = 80;
+    if (uri.size() > kShown) return '"' + std::string(uri.substr(0, kShown)) + "...\"";
+    return '"' + std::string(uri) + '"';
+}
+
+// The bytes a URI names: decoded in memory for data:, mapped for a file of the package.
+std::shared_ptr<const Blob> fetchUri(const Document& doc, std::string_view uri,
+                                     std::string& error) {
+    if (isDataUri(uri)) {
+        std::vector<uint8_t> bytes;
+        if (!decodeDataUri(uri, bytes, error)) return nullptr;
+        return Blob::own(std::move(bytes));
+    }
+    FileRef ref = resolveUri(doc.folder, uri);
+    if (!ref.error.empty()) {
+        error = shown(uri) + ": " + ref.error;
+        return nullptr;
+    }
+    auto blob = Blob::map(ref.path, error);
+    if (!blob) error = shown(uri) + ": " + error;
+    return blob;
+}
+
+void loadBuffers(Document& doc, const Glb& glb, const std::shared_ptr<const Blob>& file,
+                 Problems& problems) {
+    for (size_t i = 0; i < doc.buffers.size(); ++i) {
+        Buffer& b = doc.buffers[i];
+        std::string where = "buffers[" + std::to_string(i) + "]";
+        std::span<const uint8_t> bytes;
+        if (b.uri.empty()) {
+            if (i != 0 || !glb.bin) {
+                problems.add(where + ": no uri, and no GLB binary chunk for it");
+                continue;
+            }
+            b.storage = file;
+            bytes = *glb.bin;
+        } else {
+            std::string error;
+            b.storage = fetchUri(doc, b.uri, error);
+            if (!b.storage) {
+                problems.add(where + ".uri: " + error);
+                continue;
+            }
+            bytes = b.storage->bytes();
+        }
+        if (bytes.size() < b.byteLength)
+            problems.add(where + ": byteLength " + std::to_string(b.byteLength) + " exceeds the " +
+                         std::to_string(bytes.size()) + " bytes of its data");
+        b.data = bytes.first(std::min<uint64_t>(bytes.size(), b.byteLength));
+    }
+}
+
+// Image files are read when used; a name that cannot be resolved is reported now.
+void checkImageUris(const Document& doc, Problems& problems) {
+    for (size_t i = 0; i < doc.images.size(); ++i) {
+        const std::string& uri = doc.images[i].uri;
+        if (uri.empty() || isDataUri(uri)) continue;
+        if (FileRef ref = resolveUri(doc.folder, uri); !ref.error.empty())
+            problems.add("images[" + std::to_string(i) + "].uri: " + shown(uri) + ": " + ref.error);
+    }
+}
+
+std::optional<Document> read(const std::filesystem::path& path, Problems& problems) {
+    std::string error;
+    std::shared_ptr<const Blob> file = Blob::map(path, error);
+    if (!file) return problems.add(path.string() + ": " + error), std::nullopt;
+    std::span<const uint8_t> bytes = file->bytes();
+    if (bytes.empty()) return problems.add(path.string() + ": empty file"), std::nullopt;
+    Glb glb;
+    if (!isGlb(bytes))
+        glb.json = {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    else if (!splitGlb(bytes, glb, problems))
+        return std::nullopt;
+    Document doc;
+    doc.folder = folderOf(path);
+    const char* fileEnd = reinterpret_cast<const char*>(bytes.data() + bytes.size());
+    size_t readableAfter = size_t(fileEnd - (glb.json.data() + glb.json.size()));
+    if (!readJson(glb.json, readableAfter + file->readableSlack(), doc, problems))
+        return std::nullopt;
+    loadBuffers(doc, glb, file, problems);
+    checkImageUris(doc, problems);
+    validate(doc, problems);
+    return doc;
+}
+
+}  // namespace
+
+Index Primitive::attribute(std::string_view name) const {
+    for (const Attribute& a : attributes)
+        if (a.name == name) return a.accessor;
+    return kNone;
+}
+
+Result load(const std::filesystem::path& path) {
+    Result result;
+    Problems problems;
+    try {
+        result.document = read(path, problems);
+    } catch (const std::exception& e) {
+        // Only allocation can throw here; a package too large for memory is one more problem.
+        result.document.reset();
+        problems.add(path.string() + ": " + e.what());
+    }
+    result.problems = problems.take();
+    return result;
+}
+
+Bytes fetchImage(const Document& doc, Index image) {
+    Bytes out;
+    if (image < 0 || static_cast<size_t>(image) >= doc.images.size()) {
+        out.error = "image " + std::to_string(image) + " out of range";
+        return out;
+    }
+    const Image& im = doc.images[static_cast<size_t>(image)];
+    std::string where = "images[" + std::to_string(image) + "]";
+    if (im.bufferView != kNone) {
+        if (std::string why = viewBytes(doc, im.bufferView, out.data); !why.empty())
+            out.error = where + ".bufferView " + std::to_string(im.bufferView) + ": " + why;
+        else
+            out.storage = doc.buffers[doc.bufferViews[im.bufferView].buffer].storage;
+        return out;
+    }
+    std::string error;
+    out.storage = fetchUri(doc, im.uri, error);
+    if (out.storage)
+        out.data = out.storage->bytes();
+    else
+        out.error = where + ".uri: " + error;
+    return out;
+}
+
+}  // namespace vz::gltf

@@ -1,0 +1,274 @@
+#pragma once
+// glTF 2.0 package documents (.gltf with its files, or .glb), read into plain structs.
+// Loading never throws and never reads outside what it was given; every fault becomes a problem
+// text that names where it is ("nodes[3].children[1]: index 99 out of range").
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/gltf_blob.h"
+#include "platform/math.h"
+#include "platform/value.h"
+
+namespace vz::gltf {
+
+// Position in one of the document's arrays; kNone when absent. In a loaded document every index
+// is kNone or in range.
+using Index = int32_t;
+constexpr Index kNone = -1;
+
+enum class ComponentType : uint16_t {
+    None = 0,
+    Byte = 5120,
+    UnsignedByte = 5121,
+    Short = 5122,
+    UnsignedShort = 5123,
+    UnsignedInt = 5125,
+    Float = 5126,
+};
+
+enum class AccessorType : uint8_t { None, Scalar, Vec2, Vec3, Vec4, Mat2, Mat3, Mat4 };
+
+// Values per element: 1 for Scalar ... 16 for Mat4; 0 for None.
+int componentCount(AccessorType type);
+
+struct Asset {
+    std::string version;
+    std::string minVersion;
+    std::string generator;
+    std::string copyright;
+};
+
+struct Scene {
+    std::string name;
+    std::vector<Index> nodes;  // root nodes
+};
+
+struct Node {
+    std::string name;
+    std::vector<Index> children;
+    Index mesh = kNone;
+    Index camera = kNone;
+    // Local transform; a matrix in the file is decomposed into these.
+    Vec3 translation;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+    std::vector<float> weights;  // morph target weights
+    Value vz;                    // extras.vz as written; null when absent
+};
+
+struct Attribute {
+    std::string name;  // "POSITION", "NORMAL", "TEXCOORD_0", ...
+    Index accessor = kNone;
+};
+
+enum class PrimitiveMode : uint8_t {
+    Points = 0,
+    Lines = 1,
+    LineLoop = 2,
+    LineStrip = 3,
+    Triangles = 4,
+    TriangleStrip = 5,
+    TriangleFan = 6,
+};
+
+struct Primitive {
+    std::vector<Attribute> attributes;
+    std::vector<std::vector<Attribute>> targets;  // morph targets
+    Index indices = kNone;
+    Index material = kNone;
+    PrimitiveMode mode = PrimitiveMode::Triangles;
+
+    // Accessor of the named attribute; kNone when the primitive has none.
+    Index attribute(std::string_view name) const;
+};
+
+struct Mesh {
+    std::string name;
+    std::vector<Primitive> primitives;
+    std::vector<float> weights;
+};
+
+struct TextureRef {
+    Index texture = kNone;
+    int texCoord = 0;
+    float scale = 1;  // normal textures: normal scale; occlusion textures: strength
+};
+
+enum class AlphaMode : uint8_t { Opaque, Mask, Blend };
+
+struct Material {
+    std::string name;
+    Color baseColorFactor = Color::white();
+    float metallicFactor = 1;
+    float roughnessFactor = 1;
+    TextureRef baseColorTexture;
+    TextureRef metallicRoughnessTexture;
+    TextureRef normalTexture;
+    TextureRef occlusionTexture;
+    TextureRef emissiveTexture;
+    Vec3 emissiveFactor;
+    AlphaMode alphaMode = AlphaMode::Opaque;
+    float alphaCutoff = 0.5f;
+    bool doubleSided = false;
+    Value properties;  // extras.vz.properties as written; null when absent
+};
+
+struct Texture {
+    std::string name;
+    Index source = kNone;  // image
+    Index sampler = kNone;
+};
+
+// Images stay undecoded; fetchImage() gets their bytes when a texture is used.
+struct Image {
+    std::string name;
+    std::string uri;  // empty when the image lives in a buffer view
+    Index bufferView = kNone;
+    std::string mimeType;
+};
+
+struct Sampler {
+    std::string name;
+    int magFilter = 0;  // 0: unset, else the GL enum (9728 nearest, 9729 linear)
+    int minFilter = 0;
+    int wrapS = 10497;  // repeat
+    int wrapT = 10497;
+};
+
+struct Sparse {
+    uint64_t count = 0;
+    Index indicesBufferView = kNone;
+    uint64_t indicesByteOffset = 0;
+    ComponentType indicesComponentType = ComponentType::None;
+    Index valuesBufferView = kNone;
+    uint64_t valuesByteOffset = 0;
+};
+
+struct Accessor {
+    std::string name;
+    Index bufferView = kNone;  // kNone: all zeros, unless sparse says otherwise
+    uint64_t byteOffset = 0;
+    ComponentType componentType = ComponentType::None;
+    bool normalized = false;
+    uint64_t count = 0;
+    AccessorType type = AccessorType::None;
+    std::vector<double> min;
+    std::vector<double> max;
+    std::optional<Sparse> sparse;
+};
+
+struct BufferView {
+    std::string name;
+    Index buffer = kNone;
+    uint64_t byteOffset = 0;
+    uint64_t byteLength = 0;
+    uint64_t byteStride = 0;  // 0: elements tightly packed
+    int target = 0;
+};
+
+struct Buffer {
+    std::string name;
+    std::string uri;  // empty for the binary chunk of a .glb
+    uint64_t byteLength = 0;
+    // The bytes present: at most byteLength, fewer when the data is missing or short.
+    std::span<const uint8_t> data;
+    std::shared_ptr<const Blob> storage;  // keeps data alive
+};
+
+enum class AnimationPath : uint8_t { None, Translation, Rotation, Scale, Weights };
+enum class Interpolation : uint8_t { Linear, Step, CubicSpline };
+
+struct AnimationChannel {
+    Index sampler = kNone;  // in the animation's samplers
+    Index node = kNone;
+    AnimationPath path = AnimationPath::None;
+};
+
+struct AnimationSampler {
+    Index input = kNone;  // accessor of key times
+    Index output = kNone;
+    Interpolation interpolation = Interpolation::Linear;
+};
+
+struct Animation {
+    std::string name;
+    std::vector<AnimationChannel> channels;
+    std::vector<AnimationSampler> samplers;
+};
+
+struct Camera {
+    enum class Type : uint8_t { Perspective, Orthographic };
+    std::string name;
+    Type type = Type::Perspective;
+    float yfov = 0;         // radians
+    float aspectRatio = 0;  // 0: from the viewport
+    float znear = 0;
+    float zfar = 0;  // 0: infinite
+    float xmag = 0;
+    float ymag = 0;
+};
+
+struct Document {
+    Asset asset;
+    Index scene = kNone;  // default scene
+    std::vector<Scene> scenes;
+    std::vector<Node> nodes;
+    std::vector<Mesh> meshes;
+    std::vector<Material> materials;
+    std::vector<Texture> textures;
+    std::vector<Image> images;
+    std::vector<Sampler> samplers;
+    std::vector<Accessor> accessors;
+    std::vector<BufferView> bufferViews;
+    std::vector<Buffer> buffers;
+    std::vector<Animation> animations;
+    std::vector<Camera> cameras;
+    std::filesystem::path folder;  // the package's folder; file URIs resolve only inside it
+};
+
+struct Result {
+    // Absent when the file is no usable glTF at all. When present, the structural faults listed
+    // in problems have been cleared (bad indices are kNone, a node has at most one parent and the
+    // hierarchy has no cycles); accessors whose data is out of bounds fail when read.
+    std::optional<Document> document;
+    std::vector<std::string> problems;
+
+    bool ok() const { return document && problems.empty(); }
+};
+
+Result load(const std::filesystem::path& path);
+
+template <typename T>
+struct Values {
+    std::vector<T> values;
+    std::string error;  // empty on success, else why nothing was read
+
+    bool ok() const { return error.empty(); }
+};
+
+// All values of an accessor, element after element (matrices column by column), count x
+// componentCount(type) floats. Normalized integers map to [0, 1] or [-1, 1]; sparse values are
+// substituted.
+Values<float> readFloats(const Document& doc, Index accessor);
+// Vertex indices of a scalar unsigned accessor; every index must be below vertexCount.
+Values<uint32_t> readIndices(const Document& doc, Index accessor, uint64_t vertexCount);
+
+struct Bytes {
+    std::span<const uint8_t> data;
+    std::shared_ptr<const Blob> storage;  // keeps data alive
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};
+
+// The encoded bytes of an image (from its buffer view, data: URI or file in the package folder).
+Bytes fetchImage(const Document& doc, Index image);
+
+}  // namespace vz::gltf

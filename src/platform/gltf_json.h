@@ -1,0 +1,16 @@
+#pragma once
+// The JSON part of a package, read into a document in one on-demand pass.
+#include <cstddef>
+#include <string_view>
+
+#include "platform/gltf.h"
+#include "platform/gltf_problems.h"
+
+namespace vz::gltf {
+
+// Fills doc from the package JSON; false when the text is no usable glTF 2.0 JSON. Indices are
+// read as written; the structure is checked afterwards. When at least 64 bytes after the text may
+// be read (readableAfter), the text is parsed in place instead of being copied.
+bool readJson(std::string_view json, size_t readableAfter, Document& doc, Problems& problems);
+
+}  // namespace vz::gltf

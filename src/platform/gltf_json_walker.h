@@ -1,0 +1,130 @@
+#pragma once
+// One forward pass over JSON with simdjson's on-demand API, reading values into structs. A value
+// of the wrong type becomes a problem naming its path ("nodes[3].mesh: expected an index, found
+// "x"") and is skipped; a broken structure stops the walk.
+#include <simdjson.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/gltf.h"
+#include "platform/gltf_problems.h"
+#include "platform/value.h"
+
+namespace vz::gltf {
+
+namespace od = simdjson::ondemand;
+
+class JsonWalker {
+  public:
+    explicit JsonWalker(Problems& problems) : problems_(problems) {}
+
+    // False once the structure was found broken; every walk then stops.
+    bool intact() const { return error_ == simdjson::SUCCESS; }
+    simdjson::error_code error() const { return error_; }
+    void fail(simdjson::error_code e);
+
+    // each(key, value) for every member; false (with a problem) when v is no object.
+    template <typename F>
+    bool members(od::value v, F&& each) {
+        od::object object;
+        if (simdjson::error_code e = v.get_object().get(object))
+            return wrongType(v, e, "an object");
+        return members(object, each);
+    }
+    template <typename F>
+    bool members(od::object object, F&& each) {
+        for (auto member : object) {
+            od::field field;
+            std::string_view key;
+            simdjson::error_code e = std::move(member).get(field);
+            if (!e) e = field.unescaped_key().get(key);
+            if (e) return fail(e), false;
+            Scope scope(*this, {key, 0});
+            each(key, field.value());
+            if (!intact()) return false;
+        }
+        return true;
+    }
+    // each(value) for every element; false (with a problem) when v is no array.
+    template <typename F>
+    bool elements(od::value v, F&& each) {
+        od::array array;
+        if (simdjson::error_code e = v.get_array().get(array)) return wrongType(v, e, "an array");
+        size_t i = 0;
+        for (auto element : array) {
+            od::value value;
+            if (simdjson::error_code e = element.get(value)) return fail(e), false;
+            Scope scope(*this, {{}, i++});
+            each(value);
+            if (!intact()) return false;
+        }
+        return true;
+    }
+
+    // Scalars: false (with a problem) when v holds something else; out is then unchanged.
+    bool index(od::value v, Index& out);
+    bool size(od::value v, uint64_t& out);  // a non-negative integer
+    bool integer(od::value v, int& out);
+    bool number(od::value v, double& out);
+    bool real(od::value v, float& out);  // finite in float range
+    bool flag(od::value v, bool& out);
+    bool text(od::value v, std::string& out);
+    // Exactly n reals, n at most 16.
+    bool reals(od::value v, float* out, size_t n);
+    void realList(od::value v, std::vector<float>& out);
+    void numberList(od::value v, std::vector<double>& out);
+    // Entries that are no index are left out.
+    void indexList(od::value v, std::vector<Index>& out);
+    template <typename E>
+    bool named(od::value v, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
+        std::string word;
+        if (!text(v, word)) return false;
+        for (auto& [name, value] : names)
+            if (word == name) return out = value, true;
+        problem("unknown value \"" + word + "\"");
+        return false;
+    }
+    // Any JSON value, nested at most kMaxValueDepth deep.
+    Value toValue(od::value v) { return toValue(v, 0); }
+    static constexpr int kMaxValueDepth = 64;
+
+    // A problem at the current path, or at its member key.
+    void problem(std::string_view text);
+    void problemAt(std::string_view key, std::string_view text);
+
+  private:
+    struct Segment {
+        std::string_view key;  // empty for an array element
+        size_t index;
+    };
+    // The path lives in a fixed array: it is pushed for every member read. Segments deeper than
+    // the array (only in values nested too deeply to be kept) are left out of problem texts.
+    class Scope {
+      public:
+        Scope(JsonWalker& w, Segment s) : w_(w) {
+            if (w_.depth_ < kMaxPath) w_.path_[w_.depth_] = s;
+            ++w_.depth_;
+        }
+        ~Scope() { --w_.depth_; }
+
+      private:
+        JsonWalker& w_;
+    };
+    static constexpr size_t kMaxPath = kMaxValueDepth + 16;
+
+    bool wrongType(od::value& v, simdjson::error_code e, const char* expected);
+    Value toValue(od::value v, int depth);
+    std::string pathText() const;
+
+    Problems& problems_;
+    Segment path_[kMaxPath];
+    size_t depth_ = 0;
+    simdjson::error_code error_ = simdjson::SUCCESS;
+};
+
+}  // namespace vz::gltf

@@ -1,0 +1,357 @@
+// The host-session runner: script parsing, trace lines, frame numbering, dumps, error lines,
+// the demo scene, and the vzviewer executable.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/VZNativeCaller.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+#include "vzviewer/demo_scene.h"
+#include "vzviewer/session_runner.h"
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::StartsWith;
+
+namespace {
+
+// Reports what the runner hands it: the text of a command (or its absence), log lines and
+// activity calls.
+class SessionProbe : public vz::Component {
+    VZ_COMPONENT(SessionProbe)
+  public:
+    void Log(const std::string& text) { engine().log().info(text); }
+    void Activity(const std::string& text) {
+        vz::HostBridge::current()->callActivity("onProbe", text);
+    }
+};
+
+const vz::TypeInfo& SessionProbe::staticType() {
+    static const vz::TypeInfo& info = [] {
+        vz::TypeInfo& t = vz::Registry::instance().add<SessionProbe>(
+            "SessionProbe", [](vz::TypeBuilder<SessionProbe>& b) {
+                b.op("Log", &SessionProbe::Log).op("Activity", &SessionProbe::Activity);
+            });
+        // The registry's text operations cannot tell an absent text from an empty one.
+        t.operations["Text"] = [](vz::Component&, const std::optional<std::string>& text) {
+            VZNativeCaller::CallNative(text ? "text=[" + *text + "]" : "absent");
+        };
+        return std::cref(t);
+    }();
+    return info;
+}
+
+//   Root       SessionProbe
+//     Arm      pos 1,2.5,-3  rot 0,90,0  scale 2
+//       Hand   inactive
+//   Other
+//     Arm      pos 7,0,0
+void buildSessionScene(vz::Scene& scene) {
+    vz::Object& root = scene.createObject("Root");
+    root.addComponent<SessionProbe>();
+    vz::Object& arm = scene.createObject("Arm", &root);
+    arm.setLocalPosition({1, 2.5f, -3});
+    arm.setLocalEulerAngles({0, 90, 0});
+    arm.setLocalScale({2, 2, 2});
+    scene.createObject("Hand", &arm).setActive(false);
+    vz::Object& other = scene.createObject("Other");
+    scene.createObject("Arm", &other).setLocalPosition({7, 0, 0});
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+const std::string kRootDump = "node Root active=1 pos=0,0,0 rot=0,0,0 scale=1,1,1";
+
+class SessionTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        vz::Engine::registerBuiltinScene("Session", buildSessionScene);
+        vzviewer::registerDemoScene();
+    }
+
+    // The trace lines the script writes.
+    std::vector<std::string> run(const std::string& script) {
+        std::istringstream in(script);
+        runner.run(in);
+        auto lines = linesOf(out.str());
+        out.str("");
+        return lines;
+    }
+    int frame() { return runner.viewer().engine().time().frameCount; }
+
+    std::ostringstream out;
+    vzviewer::SessionRunner runner{out};
+};
+
+TEST_F(SessionTest, SendTakesTheRestOfTheLineAsText) {
+    struct Case {
+        std::string line;
+        std::string host;
+    };
+    const Case cases[] = {
+        {"send Root Text hello world", "host: text=[hello world]"},
+        {"send Root Text", "host: absent"},
+        {"send Root Text ", "host: text=[]"},
+        {"send Root Text  two  spaces ", "host: text=[ two  spaces ]"},
+        {"send Root Text # not a comment", "host: text=[# not a comment]"},
+        {"send Root Text crlf\r", "host: text=[crlf]"},
+        {"  send Root Text indented", "host: text=[indented]"},
+    };
+    run("scene Session\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        int before = frame();
+        EXPECT_THAT(run(c.line + "\nframes 1\n"),
+                    ElementsAre("[" + std::to_string(before) + "] " + c.host));
+    }
+}
+
+TEST_F(SessionTest, CommentsAndBlankLinesAreSkippedButCounted) {
+    EXPECT_THAT(run("# comment\n\n   \n\t# indented comment\nscene Session\nbogus\n"),
+                ElementsAre("[0] error: line 6: unknown directive \"bogus\""));
+}
+
+TEST_F(SessionTest, TraceLinesAppearInTheOrderTheyHappen) {
+    auto lines =
+        run("scene Session\n"
+            "send Root Log hello\n"
+            "send Nobody Text x\n"
+            "send Root Activity go on\n"
+            "send Root Nope\n"
+            "send Root Text after\n"
+            "frames 1\n"
+            "dump Root\n");
+    EXPECT_THAT(lines, ElementsAre("[0] log: hello",
+                                   AllOf(StartsWith("[0] error: "), HasSubstr("\"Nobody\"")),
+                                   "[0] activity: onProbe(go on)",
+                                   AllOf(StartsWith("[0] error: "), HasSubstr("\"Nope\"")),
+                                   "[0] host: text=[after]", "[1] " + kRootDump));
+}
+
+TEST_F(SessionTest, LinesCarryTheFrameCounterWhenWritten) {
+    // A command runs at the start of a frame, before the counter moves on.
+    EXPECT_THAT(run("scene Session\n"
+                    "dump Root\n"
+                    "frames 2\n"
+                    "send Root Text a\n"
+                    "dump Root\n"
+                    "frames 1\n"
+                    "dump Root\n"),
+                ElementsAre("[0] " + kRootDump, "[2] " + kRootDump, "[2] host: text=[a]",
+                            "[3] " + kRootDump));
+}
+
+TEST_F(SessionTest, DumpFindsByPathOrFirstName) {
+    struct Case {
+        std::string target;
+        std::string node;
+    };
+    const std::string arm = "node Root/Arm active=1 pos=1,2.5,-3 rot=0,90,0 scale=2,2,2";
+    const std::string hand = "node Root/Arm/Hand active=0 pos=0,0,0 rot=0,0,0 scale=1,1,1";
+    const Case cases[] = {
+        {"Root", kRootDump},
+        {"Root/Arm", arm},
+        {"Arm", arm},  // depth first, roots in order
+        {"Other/Arm", "node Other/Arm active=1 pos=7,0,0 rot=0,0,0 scale=1,1,1"},
+        {"Hand", hand},  // inactive objects are found too
+        {"Root/Arm/Hand", hand},
+    };
+    run("scene Session\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_THAT(run("dump " + c.target + "\n"), ElementsAre("[0] " + c.node));
+    }
+}
+
+TEST_F(SessionTest, MalformedLinesWriteAnErrorAndTheRunGoesOn) {
+    struct Case {
+        std::string line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"bogus 1", "unknown directive \"bogus\""},
+        {"Frames 1", "unknown directive \"Frames\""},
+        {"dt abc", "cannot parse \"abc\""},
+        {"dt 0", "dt must be greater than 0"},
+        {"dt -0.5", "dt must be greater than 0"},
+        {"timescale -1", "timescale must not be negative"},
+        {"timescale", "cannot parse \"\""},
+        {"frames -1", "frames must not be negative"},
+        {"frames 1.5", "cannot parse \"1.5\""},
+        {"frames 99999999999", "cannot parse"},
+        {"frames", "cannot parse \"\""},
+        {"step -1", "step must not be negative"},
+        {"step 1e30", "step needs more than"},
+        {"step soon", "cannot parse \"soon\""},
+        {"dump Nope", "no object \"Nope\" to dump"},
+        {"dump Root/Nope", "no object \"Root/Nope\" to dump"},
+        {"dump", "no object \"\" to dump"},
+        {"scene Nope", "no built-in scene \"Nope\""},
+        {"send Root", "send needs an object and an operation"},
+        {"send", "send needs an object and an operation"},
+        {"send  Root Text", "send needs an object and an operation"},
+    };
+    run("scene Session\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        int before = frame();
+        std::string at = "[" + std::to_string(before) + "] ";
+        std::string next = "[" + std::to_string(before + 1) + "] ";
+        EXPECT_THAT(run("# a script\n" + c.line + "\nframes 1\ndump Root\n"),
+                    ElementsAre(StartsWith(at + "error: line 2: " + c.reason), next + kRootDump));
+    }
+}
+
+TEST(SessionStep, CoversTheTimeInFramesOfDt) {
+    struct Case {
+        std::string dt;
+        std::string seconds;
+        int frames;
+    };
+    const Case cases[] = {
+        // The default dt, 1/60.
+        {"", "1", 60},
+        {"0.1", "0.5", 5},
+        // Float rounding of 1.4 and 0.7 adds no frame.
+        {"0.7", "1.4", 2},
+        {"0.25", "0.3", 2},
+        {"0.02", "1", 50},
+        {"0.5", "0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt + " " + c.seconds);
+        std::ostringstream out;
+        vzviewer::SessionRunner runner(out);
+        std::istringstream script((c.dt.empty() ? "" : "dt " + c.dt + "\n") + "step " + c.seconds +
+                                  "\n");
+        runner.run(script);
+        EXPECT_EQ(runner.viewer().engine().time().frameCount, c.frames);
+    }
+}
+
+TEST_F(SessionTest, StepCountsSessionTimeWhateverTheTimeScale) {
+    run("timescale 0.5\nstep 1\n");
+    const vz::Time& time = runner.viewer().engine().time();
+    EXPECT_EQ(time.frameCount, 60);
+    EXPECT_NEAR(time.time, 0.5, 1e-4);
+}
+
+// ---- the demo scene ----
+
+TEST_F(SessionTest, DemoDoorSwingsOpenAndTheReporterSaysWhenItSettled) {
+    auto lines =
+        run("scene Demo\n"
+            "send DoorLF Open\n"
+            "step 0.5\n"
+            "dump DoorLF\n"
+            "step 0.6\n"
+            "dump DoorLF\n"
+            "step 0.6\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[0], StartsWith("[30] node Car/DoorLF active=1 pos=-0.85,0.7,1.1 rot=0,"));
+    EXPECT_NE(lines[0], "[30] node Car/DoorLF active=1 pos=-0.85,0.7,1.1 rot=0,0,0 scale=1,1,1");
+    EXPECT_EQ(lines[1], "[66] node Car/DoorLF active=1 pos=-0.85,0.7,1.1 rot=0,70,0 scale=1,1,1");
+    // The swing ends after one second, the report half a second later.
+    EXPECT_THAT(lines[2], MatchesRegex("\\[(8[89]|9[01])\\] host: VR:Demo:DoorSettled:DoorLF"));
+}
+
+TEST_F(SessionTest, DemoDoorToggleReversesARunningSwing) {
+    auto lines =
+        run("scene Demo\n"
+            "send DoorLF Toggle\n"
+            "step 0.5\n"
+            "send DoorLF Toggle\n"
+            "step 1.1\n"
+            "dump DoorLF\n"
+            "step 1\n");
+    // The closing swing takes the full swing time; the killed opening one reports nothing.
+    EXPECT_THAT(lines,
+                ElementsAre("[96] node Car/DoorLF active=1 pos=-0.85,0.7,1.1 rot=0,0,0 scale=1,1,1",
+                            MatchesRegex("\\[1(19|2[01])\\] host: VR:Demo:DoorSettled:DoorLF")));
+}
+
+TEST_F(SessionTest, DemoOperationsWithTextReportOrAbort) {
+    EXPECT_THAT(run("scene Demo\n"
+                    "send Car Echo hello there\n"
+                    "send DoorLF SwingTime slow\n"
+                    "frames 1\n"),
+                ElementsAre("[0] host: VR:Demo:Echo:hello there",
+                            AllOf(StartsWith("[0] error: DemoDoor.SwingTime: "),
+                                  HasSubstr("cannot parse \"slow\""))));
+}
+
+// ---- the executable ----
+
+struct Outcome {
+    int status;
+    std::vector<std::string> out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs vzviewer with args (shell words), feeding it input on stdin.
+Outcome runViewer(const std::string& args, const std::string& input = "") {
+    // CTest runs tests in parallel processes: each test gets files of its own.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string base = ::testing::TempDir() + "vzviewer_" + test->test_suite_name() + "_" +
+                       test->name() + "_" + std::to_string(getpid());
+    std::string in = base + "_in.txt", out = base + "_out.txt", err = base + "_err.txt";
+    std::ofstream(in) << input;
+    std::string command = std::string("'") + VZVIEWER_PATH + "' " + args + " <'" + in + "' >'" +
+                          out + "' 2>'" + err + "'";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, linesOf(slurp(out)), slurp(err)};
+}
+
+TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
+    Outcome r = runViewer(std::string("'") + VZ_SOURCE_DIR + "/assets/demo.vzs'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_FALSE(r.out.empty());
+    for (const std::string& line : r.out)
+        EXPECT_THAT(line, MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error): |node ).*"));
+    EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:Demo:DoorSettled:DoorLF")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("error: line ")));
+}
+
+TEST(VzviewerExecutable, ReadsTheScriptFromStdin) {
+    for (const std::string args : {"", "-"}) {
+        SCOPED_TRACE(args);
+        Outcome r = runViewer(args, "scene Demo\ndump ChargeCable\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_THAT(r.out, ElementsAre("[0] node Car/ChargeCable active=0 pos=0,0,0 rot=0,0,0 "
+                                       "scale=1,1,1"));
+    }
+}
+
+TEST(VzviewerExecutable, AMissingScriptExitsWith2) {
+    Outcome r = runViewer("/nonexistent/script.vzs");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("cannot open /nonexistent/script.vzs"));
+    EXPECT_TRUE(r.out.empty());
+}
+
+}  // namespace

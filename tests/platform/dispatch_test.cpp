@@ -1,0 +1,216 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/parse.h"
+#include "platform/registry.h"
+#include "support/core_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+std::vector<std::string> calls;
+
+class Panel : public vz::Component {
+    VZ_COMPONENT(Panel)
+  public:
+    std::string label;
+
+    void Ping() { note("Ping"); }
+    void Say(const std::string& text) { note("Say(" + text + ")"); }
+    // Two steps with a parse between them.
+    void Steps(const std::string& text) {
+        note("first");
+        int n = vz::parseInt(text);
+        note("second " + std::to_string(n));
+    }
+    void Boom() { throw std::out_of_range("not an abort"); }
+    void Chain() { engine().post({gameObject().name(), "Ping", std::nullopt}); }
+    // Removes the other objects of its name: "destroy" or "hide".
+    void Cull(const std::string& how) {
+        note("Cull");
+        for (vz::Object* o : engine().findAll(gameObject().name())) {
+            if (o == &gameObject()) continue;
+            if (how == "destroy") engine().destroy(*o);
+            if (how == "hide") o->setActive(false);
+        }
+    }
+    // Like a scene reload: every object goes at once, the command's other targets with them.
+    void Reload() {
+        note("Reload");
+        engine().closeAllScenes();
+    }
+
+  private:
+    void note(const std::string& what) { calls.push_back(label + ":" + what); }
+};
+
+VZ_REGISTER(Panel, "CoreTestPanel", t.op("Ping", &Panel::Ping); t.op("Say", &Panel::Say);
+            t.op("Steps", &Panel::Steps); t.op("Boom", &Panel::Boom); t.op("Chain", &Panel::Chain);
+            t.op("Reload", &Panel::Reload); t.op("Cull", &Panel::Cull))
+
+// Another type answering one of the same operations.
+class Echo : public vz::Component {
+    VZ_COMPONENT(Echo)
+  public:
+    void Ping() { calls.push_back("echo:Ping"); }
+};
+
+VZ_REGISTER(Echo, "CoreTestEcho", t.op("Ping", &Echo::Ping))
+
+class DispatchTest : public vztest::CoreTest {
+  protected:
+    DispatchTest() { calls.clear(); }
+
+    Panel& panel(vz::Object& o, std::string label) {
+        auto& p = o.addComponent<Panel>();
+        p.label = std::move(label);
+        return p;
+    }
+    void run(std::string object, std::string op, std::optional<std::string> text = {}) {
+        engine().dispatch({std::move(object), std::move(op), std::move(text)});
+    }
+};
+
+TEST_F(DispatchTest, ReachesEveryComponentOnEveryActiveObjectOfThatName) {
+    vz::Object& a = make("Panel");
+    panel(a, "a");
+    a.addComponent<Echo>();
+    panel(make("Panel"), "b");
+    vz::Object& hidden = make("Panel");
+    panel(hidden, "hidden");
+    hidden.setActive(false);
+    panel(make("Elsewhere"), "other");
+
+    run("Panel", "Ping");
+    EXPECT_THAT(calls, ElementsAre("a:Ping", "echo:Ping", "b:Ping"));
+    EXPECT_THAT(errors(), IsEmpty());
+}
+
+TEST_F(DispatchTest, TextIsPassedOrEmpty) {
+    panel(make("P"), "p");
+    run("P", "Say", "x y");
+    run("P", "Say");
+    run("P", "Say", std::string("a\0b", 3));
+    run("P", "Ping", "ignored");
+    EXPECT_THAT(calls,
+                ElementsAre("p:Say(x y)", "p:Say()", std::string("p:Say(a\0b)", 10), "p:Ping"));
+}
+
+TEST_F(DispatchTest, AbortStopsTheCommandWhereItFails) {
+    panel(make("P"), "p");
+    run("P", "Steps", "1.5");
+    run("P", "Steps", "2");
+    EXPECT_THAT(calls, ElementsAre("p:first", "p:first", "p:second 2"));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_THAT(errors()[0], HasSubstr("CoreTestPanel.Steps: "));
+    EXPECT_THAT(errors()[0], HasSubstr("1.5"));
+}
+
+TEST_F(DispatchTest, OneFailingTargetDoesNotStopTheOthers) {
+    panel(make("P"), "a");
+    panel(make("P"), "b");
+    run("P", "Boom");
+    run("P", "Steps", "x");
+    EXPECT_THAT(calls, ElementsAre("a:first", "b:first"));
+    EXPECT_THAT(errors(),
+                ElementsAre("CoreTestPanel.Boom: not an abort", "CoreTestPanel.Boom: not an abort",
+                            HasSubstr("Steps"), HasSubstr("Steps")));
+}
+
+TEST_F(DispatchTest, UnknownObjectOrOperationWritesOneErrorLine) {
+    panel(make("P"), "p");
+    make("Bare");
+    run("Nobody", "Ping");
+    run("P", "Nothing");
+    run("Bare", "Ping");
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_THAT(errors(),
+                ElementsAre(HasSubstr("Nobody"), HasSubstr("Nothing"), HasSubstr("Bare")));
+}
+
+TEST_F(DispatchTest, HugeNamesAreShortenedInTheLog) {
+    panel(make("P"), "p");
+    const std::string huge(1 << 20, 'n');
+    run(huge, "Ping");
+    run("P", huge);
+    ASSERT_EQ(errors().size(), 2u);
+    for (const std::string& line : errors()) EXPECT_LT(line.size(), 400u);
+}
+
+TEST_F(DispatchTest, DestroyedObjectGetsNoCommand) {
+    vz::Object& o = make("P");
+    panel(o, "p");
+    engine().destroy(o);
+    run("P", "Ping");
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_EQ(errors().size(), 1u);
+}
+
+TEST_F(DispatchTest, TargetRemovedByAnEarlierOneIsSkipped) {
+    for (std::string how : {"destroy", "hide"}) {
+        calls.clear();
+        panel(make(how), "a");
+        panel(make(how), "b");
+        run(how, "Cull", how);
+        EXPECT_THAT(calls, ElementsAre("a:Cull")) << how;
+    }
+    EXPECT_THAT(errors(), IsEmpty());
+}
+
+TEST_F(DispatchTest, OperationThatClosesTheSceneEndsTheCommand) {
+    vz::Object& first = make("P");
+    panel(first, "a");
+    panel(first, "b");
+    panel(make("P"), "c");
+    viewer.send("P", "Reload");
+    viewer.send("P", "Ping");
+    viewer.step(0.1f);
+    EXPECT_THAT(calls, ElementsAre("a:Reload"));
+    EXPECT_THAT(errors(), ElementsAre(HasSubstr("no active object named \"P\"")));
+}
+
+TEST_F(DispatchTest, QueuedCommandsRunAtTheNextStepInArrivalOrder) {
+    panel(make("P"), "p");
+    viewer.send("P", "Say", "1");
+    viewer.send("P", "Chain");
+    viewer.send("P", "Say", "2");
+    EXPECT_THAT(calls, IsEmpty());
+    viewer.step(0.1f);
+    EXPECT_THAT(calls, ElementsAre("p:Say(1)", "p:Say(2)"));
+    viewer.step(0.1f);  // posted while the queue drained: the next frame
+    EXPECT_THAT(calls, ElementsAre("p:Say(1)", "p:Say(2)", "p:Ping"));
+}
+
+TEST_F(DispatchTest, SendFromManyThreadsWhileStepping) {
+    panel(make("P"), "p");
+    constexpr int kThreads = 8, kEach = 2000;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t)
+        senders.emplace_back([this, t] {
+            for (int i = 0; i < kEach; ++i)
+                viewer.send("P", "Say", std::to_string(t) + "," + std::to_string(i));
+        });
+    for (int i = 0; i < 50; ++i) viewer.step(0.01f);
+    for (auto& s : senders) s.join();
+    viewer.step(0.01f);
+
+    ASSERT_EQ(calls.size(), size_t{kThreads * kEach});
+    std::vector<int> next(kThreads, 0);
+    for (const std::string& c : calls) {
+        auto parts = vz::split(c.substr(6, c.size() - 7), ",");  // "p:Say(t,i)"
+        int t = vz::parseInt(parts.at(0)), i = vz::parseInt(parts.at(1));
+        EXPECT_EQ(i, next[t]++) << "thread " << t;
+    }
+    EXPECT_THAT(errors(), IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "platform/engine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/registry.h"
+#include "support/core_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using vz::Object;
+
+std::vector<std::string> events;
+
+// Writes every callback it gets as "<label>.<callback>".
+class Recorder : public vz::Component {
+    VZ_COMPONENT(Recorder)
+  public:
+    std::string label = "r";
+    bool withRoutine = false;
+    std::function<void()> onUpdate;
+
+    void Ping() { note("command@" + std::to_string(engine().time().frameCount)); }
+
+  protected:
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void start() override {
+        note("start");
+        if (withRoutine) StartRoutine(everyFrame());
+    }
+    void update() override {
+        note("update");
+        if (onUpdate) onUpdate();
+    }
+    void lateUpdate() override { note("lateUpdate"); }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+
+  private:
+    void note(const std::string& what) { events.push_back(label + "." + what); }
+    vz::Routine everyFrame() {
+        for (;;) {
+            co_await vz::NextFrame{};
+            note("routine");
+        }
+    }
+};
+
+VZ_REGISTER(Recorder, "CoreTestRecorder", t.op("Ping", &Recorder::Ping))
+
+class EngineTest : public vztest::CoreTest {
+  protected:
+    EngineTest() { events.clear(); }
+
+    // Held back by a build, so that the label is set before the first callback.
+    Recorder& record(Object& o, std::string label) {
+        Recorder* r = nullptr;
+        engine().build([&] {
+            r = &o.addComponent<Recorder>();
+            r->label = std::move(label);
+        });
+        return *r;
+    }
+    std::vector<std::string> take() { return std::exchange(events, {}); }
+};
+
+TEST_F(EngineTest, LifecycleFromCreationToDestroy) {
+    Object& o = make("O");
+    o.addComponent<Recorder>();
+    EXPECT_THAT(take(), ElementsAre("r.awake", "r.onEnable"));
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("r.start", "r.update", "r.lateUpdate"));
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("r.update", "r.lateUpdate"));
+    engine().destroy(o);
+    EXPECT_THAT(take(), IsEmpty());
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("r.onDisable", "r.onDestroy"));
+}
+
+TEST_F(EngineTest, BuildHoldsCreationCallbacksUntilItEnds) {
+    engine().build([&] {
+        Object& o = make("O");
+        engine().build([&] { record(make("Inner", &o), "inner"); });
+        EXPECT_THAT(events, IsEmpty());
+        record(o, "outer").withRoutine = true;
+        EXPECT_THAT(events, IsEmpty());
+    });
+    EXPECT_THAT(take(),
+                ElementsAre("inner.awake", "inner.onEnable", "outer.awake", "outer.onEnable"));
+}
+
+TEST_F(EngineTest, FailedBuildStillWakesWhatItMade) {
+    EXPECT_THROW(engine().build([&] {
+        record(make("Made"), "made");
+        throw vz::Abort("malformed");
+    }),
+                 vz::Abort);
+    EXPECT_THAT(take(), ElementsAre("made.awake", "made.onEnable"));
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("made.start", "made.update", "made.lateUpdate"));
+}
+
+TEST_F(EngineTest, InactiveObjectWakesOnActivation) {
+    Object& parent = make("P");
+    Object& o = make("O", &parent);
+    parent.setActive(false);
+    record(o, "r");
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), IsEmpty());
+    parent.setActive(true);
+    EXPECT_THAT(take(), ElementsAre("r.awake", "r.onEnable"));
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_THAT(take(), ElementsAre("r.onDisable", "r.onEnable"));
+    viewer.step(0.1f);
+    viewer.step(0.1f);
+    EXPECT_THAT(take(),
+                ElementsAre("r.start", "r.update", "r.lateUpdate", "r.update", "r.lateUpdate"));
+}
+
+TEST_F(EngineTest, DisabledComponentGetsNoUpdates) {
+    Object& o = make("O");
+    Recorder& r = record(o, "r");
+    r.setEnabled(false);
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("r.awake", "r.onEnable", "r.onDisable"));
+    r.setEnabled(true);
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("r.onEnable", "r.start", "r.update", "r.lateUpdate"));
+}
+
+TEST_F(EngineTest, FrameRunsInItsDocumentedOrder) {
+    Object& o = make("O");
+    Recorder& a = record(o, "a");
+    a.withRoutine = true;
+    Object& doomed = make("Doomed");
+    record(doomed, "d");
+    viewer.step(0.1f);
+    take();
+
+    a.onUpdate = [&] { engine().destroy(doomed); };
+    viewer.send("O", "Ping");
+    viewer.step(0.1f);
+    // The command runs before time advances; a destroyed object gets no further callbacks
+    // in the frame except its disable and destroy at the end.
+    EXPECT_THAT(take(), ElementsAre("a.command@1", "a.update", "a.routine", "a.lateUpdate",
+                                    "d.onDisable", "d.onDestroy"));
+    EXPECT_EQ(engine().time().frameCount, 2);
+}
+
+TEST_F(EngineTest, ObjectDestroyedByACommandIsNotUpdated) {
+    Object& o = make("O");
+    record(o, "r").withRoutine = true;
+    viewer.step(0.1f);
+    take();
+    engine().destroy(o);
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("r.onDisable", "r.onDestroy"));
+}
+
+TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    Object& o = make("O");
+    Recorder& a = record(o, "a");
+    viewer.step(0.1f);
+    take();
+    a.onUpdate = [&, once = true]() mutable {
+        if (std::exchange(once, false)) record(make("Late"), "late");
+    };
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("a.update", "late.awake", "late.onEnable", "a.lateUpdate"));
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("late.start", "a.update", "late.update", "a.lateUpdate",
+                                    "late.lateUpdate"));
+}
+
+TEST_F(EngineTest, FailingCallbackIsLoggedAndOthersRun) {
+    Object& o = make("O");
+    Recorder& a = record(o, "a");
+    record(o, "b");
+    a.onUpdate = [] { throw vz::ParseError("bad text"); };
+    viewer.step(0.1f);
+    viewer.step(0.1f);
+    EXPECT_THAT(errors(), ElementsAre("CoreTestRecorder.update: bad text",
+                                      "CoreTestRecorder.update: bad text"));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "b.update"), 2);
+}
+
+TEST_F(EngineTest, TimeAdvancesScaledAndUnscaled) {
+    engine().time().timeScale = 0.5f;
+    viewer.step(0.5f);
+    viewer.step(0.25f);
+    const vz::Time& t = engine().time();
+    EXPECT_EQ(t.frameCount, 2);
+    EXPECT_EQ(t.deltaTime, 0.125f);
+    EXPECT_EQ(t.unscaledDeltaTime, 0.25f);
+    EXPECT_EQ(t.time, 0.375);
+    EXPECT_EQ(t.unscaledTime, 0.75);
+}
+
+TEST_F(EngineTest, ClosingASceneDestroysAtOnce) {
+    record(make("O"), "r");
+    take();
+    engine().closeAllScenes();
+    EXPECT_THAT(take(), ElementsAre("r.onDisable", "r.onDestroy"));
+    EXPECT_TRUE(engine().scenes().empty());
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), IsEmpty());
+}
+
+TEST_F(EngineTest, BuiltinSceneReplacesTheOpenOnes) {
+    vz::Engine::registerBuiltinScene("CoreTestBuiltin", [](vz::Scene& s) {
+        s.createObject("Built").addComponent<Recorder>().label = "built";
+        EXPECT_THAT(events, ElementsAre("old.onDisable", "old.onDestroy"));
+    });
+    record(make("Old"), "old");
+    take();
+    EXPECT_TRUE(engine().openBuiltinScene("CoreTestBuiltin"));
+    EXPECT_THAT(take(),
+                ElementsAre("old.onDisable", "old.onDestroy", "built.awake", "built.onEnable"));
+    ASSERT_EQ(engine().scenes().size(), 1u);
+    EXPECT_NE(engine().find("Built"), nullptr);
+    EXPECT_FALSE(engine().openBuiltinScene("CoreTestNoSuchScene"));
+    EXPECT_NE(engine().find("Built"), nullptr);
+}
+
+}  // namespace
