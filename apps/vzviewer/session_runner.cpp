@@ -69,11 +69,6 @@ std::string_view trimLeft(std::string_view text) {
     return text;
 }
 
-std::string describe(const vz::HostCall& call) {
-    if (call.kind == vz::HostCall::Kind::Static) return "host: " + call.text;
-    return "activity: " + call.method + "(" + call.text + ")";
-}
-
 std::string format(vz::Vec3 v) {
     // Adding 0.0 turns -0 into 0, which prints the same on every run of a session.
     char text[64];
@@ -112,8 +107,8 @@ long long framesToCover(float seconds, float dt) {
 
 }  // namespace
 
-SessionRunner::SessionRunner(std::ostream& out) : out_(out), viewer_(&bridge_) {
-    bridge_.onCall = [this](const vz::HostCall& call) { write(describe(call)); };
+SessionRunner::SessionRunner(std::ostream& out)
+    : out_(out), bridge_([this](std::string_view line) { write(line); }), viewer_(&bridge_) {
     logSink_ = viewer_.engine().log().addSink([this](vz::LogLevel level, std::string_view text) {
         write((level == vz::LogLevel::Error ? "error: " : "log: ") + std::string(text));
     });
@@ -121,7 +116,7 @@ SessionRunner::SessionRunner(std::ostream& out) : out_(out), viewer_(&bridge_) {
 
 SessionRunner::~SessionRunner() {
     viewer_.engine().log().removeSink(logSink_);
-    bridge_.onCall = nullptr;
+    detached_ = true;
 }
 
 void SessionRunner::run(std::istream& script) {
@@ -203,6 +198,7 @@ void SessionRunner::stepFrames(long long count) {
 }
 
 void SessionRunner::write(std::string_view line) {
+    if (detached_) return;
     out_ << '[' << viewer_.engine().time().frameCount << "] " << line << '\n' << std::flush;
 }
 

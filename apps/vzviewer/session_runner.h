@@ -41,9 +41,10 @@ class SessionRunner {
     void write(std::string_view line);
 
     std::ostream& out_;
-    vz::RecordingHostBridge bridge_;
+    vz::PrintingHostBridge bridge_;
     vz::Viewer viewer_;
     int logSink_ = 0;
+    bool detached_ = false;  // set while tearing down: closing the scene writes no trace
     float dt_ = 1.0f / 60;
 };
 

@@ -65,7 +65,9 @@ Scene& Engine::createScene(std::string name) {
 }
 
 void Engine::closeScene(Scene& scene) {
-    auto roots = scene.roots();
+    // The scene goes whole: taking its roots first spares each root's removal from the list.
+    auto roots = std::move(scene.roots_);
+    scene.roots_.clear();
     for (Object* r : roots) destroyNow(*r);
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
 }
@@ -147,7 +149,7 @@ void Engine::destroyComponentNow(Component& c) {
     if (c.awoken_) callback(c, "onDestroy", &Component::onDestroy);
     stopRoutines(c);
     c.endLife();
-    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    components_[c.slot_] = nullptr;
     std::erase(heldBack_, &c);
 }
 
@@ -181,7 +183,12 @@ void Engine::finishFrame() {
     pendingDestroy_.clear();
     for (auto& ref : objects)
         if (Object* o = ref.get()) destroyNow(*o);
+    compactComponents();
+}
+
+void Engine::compactComponents() {
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
 }
 
 // ---- lookups ----
@@ -260,6 +267,7 @@ void Engine::callback(Component& c, const char* what, void (Component::*fn)()) {
 }
 
 void Engine::registerComponent(Component& c) {
+    c.slot_ = components_.size();
     components_.push_back(&c);
     if (buildDepth_ > 0) {
         heldBack_.push_back(&c);

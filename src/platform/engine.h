@@ -137,6 +137,7 @@ class Engine {
     void destroyNow(Object& object);
     void destroyComponentNow(Component& c);
     void finishFrame();
+    void compactComponents();
 
     Log log_;
     Time time_;

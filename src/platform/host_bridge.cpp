@@ -33,12 +33,10 @@ void RecordingHostBridge::callStatic(ClassHandle cls, std::string_view method,
     if (cls == 0 || cls > classes_.size()) throw HostCallError("invalid host class handle");
     calls.push_back(
         {HostCall::Kind::Static, classes_[cls - 1], std::string(method), std::string(text)});
-    if (onCall) onCall(calls.back());
 }
 
 void RecordingHostBridge::callActivity(std::string_view method, std::string_view text) {
     calls.push_back({HostCall::Kind::Activity, "", std::string(method), std::string(text)});
-    if (onCall) onCall(calls.back());
 }
 
 std::vector<std::string> RecordingHostBridge::messages() const {
@@ -46,6 +44,14 @@ std::vector<std::string> RecordingHostBridge::messages() const {
     for (auto& c : calls)
         if (c.kind == HostCall::Kind::Static) out.push_back(c.text);
     return out;
+}
+
+void PrintingHostBridge::callStatic(ClassHandle, std::string_view, std::string_view text) {
+    writeLine_("host: " + std::string(text));
+}
+
+void PrintingHostBridge::callActivity(std::string_view method, std::string_view text) {
+    writeLine_("activity: " + std::string(method) + "(" + std::string(text) + ")");
 }
 
 }  // namespace vz

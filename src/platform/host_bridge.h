@@ -58,14 +58,27 @@ class RecordingHostBridge : public HostBridge {
     bool classesAvailable = true;
     int lookups = 0;
     std::vector<HostCall> calls;
-    // Hook for each call as it is made (the session runner prints them).
-    std::function<void(const HostCall&)> onCall;
 
     // Texts of the static calls, in order.
     std::vector<std::string> messages() const;
 
   private:
     std::vector<std::string> classes_;  // handle n is classes_[n - 1]
+};
+
+// Writes each call as one trace line, "host: <text>" or "activity: <method>(<text>)", and keeps
+// nothing; every class is found. The command-line host's bridge.
+class PrintingHostBridge : public HostBridge {
+  public:
+    explicit PrintingHostBridge(std::function<void(std::string_view line)> writeLine)
+        : writeLine_(std::move(writeLine)) {}
+
+    ClassHandle findClass(std::string_view className) override { return 1; }
+    void callStatic(ClassHandle cls, std::string_view method, std::string_view text) override;
+    void callActivity(std::string_view method, std::string_view text) override;
+
+  private:
+    std::function<void(std::string_view)> writeLine_;
 };
 
 }  // namespace vz

@@ -65,6 +65,7 @@ class Component : public Lifetime {
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran without a matching onDisable
     bool destroying_ = false;
+    size_t slot_ = 0;  // index in the engine's update list
 };
 
 class Object : public Lifetime {
