@@ -1,10 +1,12 @@
 // vzviewer [script | -]: runs a host session script against the viewer and prints its trace.
+// vzviewer --check <package>: validates a scene package.
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "platform/package.h"
 #include "vzviewer/demo_scene.h"
 #include "vzviewer/session_runner.h"
 
@@ -13,26 +15,35 @@ namespace {
 int runSession(std::istream& script) {
     vzviewer::registerDemoScene();
     vzviewer::SessionRunner runner(std::cout);
+    runner.start();
     runner.run(script);
     return 0;
+}
+
+int checkPackage(const std::string& path) {
+    auto problems = vz::Package::check(path);
+    for (const std::string& problem : problems) std::cout << problem << '\n';
+    if (problems.empty()) std::cout << "ok\n";
+    return problems.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
+    std::string first = argc >= 2 ? argv[1] : "-";
+    if (first == "--check" && argc == 3) return checkPackage(argv[2]);
+    if (argc > 2 || first == "--check") {
         std::cerr << vzviewer::kUsage;
         return 2;
     }
-    std::string path = argc == 2 ? argv[1] : "-";
-    if (path == "-h" || path == "--help") {
+    if (first == "-h" || first == "--help") {
         std::cout << vzviewer::kUsage;
         return 0;
     }
-    if (path == "-") return runSession(std::cin);
-    std::ifstream script(path);
+    if (first == "-") return runSession(std::cin);
+    std::ifstream script(first);
     if (!script) {
-        std::cerr << "vzviewer: cannot open " << path << ": " << std::strerror(errno) << '\n';
+        std::cerr << "vzviewer: cannot open " << first << ": " << std::strerror(errno) << '\n';
         return 2;
     }
     return runSession(script);

@@ -7,17 +7,28 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "platform/package.h"
 #include "platform/parse.h"
+#include "platform/scene_manager.h"
 
 namespace vzviewer {
 
 const char* const kUsage = R"(usage: vzviewer [script | -]
+       vzviewer --check <package>
 Runs a host session: reads the script (stdin without an argument or with "-") line by line
 and prints what happens, one line each, starting with "[<frame>] " (the engine's frame counter
-when the line is written).
+when the line is written). The session starts in the base scene "Base" (scene 0), whose
+object "SceneLoader" takes the host's LoadScene, UnLoadScene and UnLoadAllScene.
+With --check, validates a scene package instead: prints every problem, with its node path,
+or "ok" when there is none.
 
 Script lines ('#' starts a comment line; blank lines are ignored):
   scene <name>                      close the open scenes and open a built-in scene
+  load <package> <scene>            load a scene package and open one of its scenes, as the
+                                    host's LoadScene does, running frames until it has opened;
+                                    the scene name is the rest of the line
+  check <package>                   validate a scene package: one "check: <problem>" line per
+                                    problem, or "check: ok"
   send <object> <operation> [text]  queue a host command; the text is the rest of the line
                                     after one space, kept as is (it may be empty or hold
                                     spaces); without it the operation gets no text
@@ -42,7 +53,8 @@ Trace lines:
   node <path> active=<0|1> pos=<x>,<y>,<z> rot=<x>,<y>,<z> scale=<x>,<y>,<z>
                                     a dump: local values, Euler degrees
 
-Exit status: 0 after a complete run, 2 when the script cannot be opened.
+Exit status: 0 after a complete run, 2 when the script cannot be opened; with --check, 0 when
+the package has no problems and 1 when it has.
 )";
 
 namespace {
@@ -119,6 +131,10 @@ SessionRunner::~SessionRunner() {
     detached_ = true;
 }
 
+void SessionRunner::start() {
+    viewer_.engine().sceneManager().openScene(0);
+}
+
 void SessionRunner::run(std::istream& script) {
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) runLine(line, number);
@@ -139,6 +155,8 @@ void SessionRunner::runLine(std::string_view line, int lineNumber) {
 
 void SessionRunner::execute(std::string_view directive, std::string_view args) {
     if (directive == "scene") return openScene(args);
+    if (directive == "load") return loadScene(args);
+    if (directive == "check") return checkPackage(args);
     if (directive == "send") return send(args);
     if (directive == "dt") return setDelta(args);
     if (directive == "timescale") return setTimeScale(args);
@@ -151,6 +169,23 @@ void SessionRunner::execute(std::string_view directive, std::string_view args) {
 void SessionRunner::openScene(std::string_view name) {
     if (!viewer_.engine().openBuiltinScene(name))
         throw ScriptError("no built-in scene \"" + std::string(name) + "\"");
+}
+
+void SessionRunner::loadScene(std::string_view args) {
+    auto [path, name] = splitWord(args);
+    if (path.empty() || name.empty())
+        throw ScriptError("load needs a package path and a scene name");
+    vz::SceneManager& scenes = viewer_.engine().sceneManager();
+    scenes.loadPackage(std::string(path));
+    // A load that cannot start has written its error line.
+    if (auto loading = scenes.loadSceneAsync(name))
+        while (!loading->isDone()) viewer_.step(dt_);
+}
+
+void SessionRunner::checkPackage(std::string_view path) {
+    auto problems = vz::Package::check(std::string(path));
+    for (const std::string& problem : problems) write("check: " + problem);
+    if (problems.empty()) write("check: ok");
 }
 
 void SessionRunner::send(std::string_view args) {

@@ -20,6 +20,8 @@ class SessionRunner {
     // Detaches from the viewer first: tearing the scene down writes no trace.
     ~SessionRunner();
 
+    // Opens the base scene (scene 0), as the viewer does on a device: its loader announces it.
+    void start();
     // Runs every line to the end of the script; a bad line writes an error line and the run
     // goes on.
     void run(std::istream& script);
@@ -31,6 +33,8 @@ class SessionRunner {
   private:
     void execute(std::string_view directive, std::string_view args);
     void openScene(std::string_view name);
+    void loadScene(std::string_view args);
+    void checkPackage(std::string_view path);
     void send(std::string_view args);
     void setDelta(std::string_view args);
     void setTimeScale(std::string_view args);

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 
 #include "platform/registry.h"
+#include "platform/scene_manager.h"
 
 namespace vz {
 
 namespace {
 
-std::map<std::string, Engine::SceneBuilder, std::less<>>& builtinScenes() {
-    static std::map<std::string, Engine::SceneBuilder, std::less<>> scenes;
+std::vector<Engine::BuiltinScene>& builtinRegistry() {
+    static std::vector<Engine::BuiltinScene> scenes(1);  // slot 0 waits for the base scene
     return scenes;
 }
 
@@ -28,9 +28,10 @@ void collectSubtree(Object& o, std::vector<Object*>& out) {
 
 }  // namespace
 
-Engine::Engine() = default;
+Engine::Engine() : sceneManager_(std::make_unique<SceneManager>(*this)) {}
 
 Engine::~Engine() {
+    sceneManager_->discardPending();
     closeAllScenes();
 }
 
@@ -41,22 +42,26 @@ void Engine::logFailure(std::string_view where, std::string_view what) {
 // ---- scenes ----
 
 void Engine::registerBuiltinScene(std::string name, SceneBuilder builder) {
-    builtinScenes()[std::move(name)] = std::move(builder);
+    auto& scenes = builtinRegistry();
+    auto known = std::find_if(scenes.begin() + 1, scenes.end(),
+                              [&](const BuiltinScene& s) { return s.name == name; });
+    if (known != scenes.end()) {
+        known->build = std::move(builder);
+    } else {
+        scenes.push_back({std::move(name), std::move(builder)});
+    }
 }
 
-std::vector<std::string> Engine::builtinSceneNames() {
-    std::vector<std::string> names;
-    for (auto& [name, _] : builtinScenes()) names.push_back(name);
-    return names;
+void Engine::registerBaseScene(std::string name, SceneBuilder builder) {
+    builtinRegistry().front() = {std::move(name), std::move(builder)};
+}
+
+const std::vector<Engine::BuiltinScene>& Engine::builtinScenes() {
+    return builtinRegistry();
 }
 
 bool Engine::openBuiltinScene(std::string_view name) {
-    auto it = builtinScenes().find(name);
-    if (it == builtinScenes().end()) return false;
-    closeAllScenes();
-    Scene& scene = createScene(it->first);
-    build([&] { it->second(scene); });
-    return true;
+    return sceneManager_->openScene(sceneManager_->buildIndex(name));
 }
 
 Scene& Engine::createScene(std::string name) {
@@ -69,6 +74,7 @@ void Engine::closeScene(Scene& scene) {
     auto roots = std::move(scene.roots_);
     scene.roots_.clear();
     for (Object* r : roots) destroyNow(*r);
+    sceneManager_->sceneClosed(scene);
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
 }
 
@@ -263,7 +269,12 @@ void Engine::dispatch(const HostCommand& command) {
 // ---- lifecycle ----
 
 void Engine::callback(Component& c, const char* what, void (Component::*fn)()) {
-    guard(c.typeInfo().name + "." + what, [&] { (c.*fn)(); });
+    // Called for every component every frame: the failure text is built only on failure.
+    try {
+        (c.*fn)();
+    } catch (const std::exception& e) {
+        logFailure(c.typeInfo().name + "." + what, e.what());
+    }
 }
 
 void Engine::registerComponent(Component& c) {
@@ -407,6 +418,7 @@ void Engine::step(float dt) {
     tweens_.advance(time_.deltaTime, time_.unscaledDeltaTime);
     runUpdates(true);
     finishFrame();
+    sceneManager_->endOfFrame();
 }
 
 }  // namespace vz

@@ -12,7 +12,7 @@
 //  7. lateUpdate();
 //  8. the camera rig;
 //  9. render and post-render notifications;
-// 10. end of frame: deferred destroys.
+// 10. end of frame: deferred destroys, then finished scene loads and unloads are handed over.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,6 +28,8 @@
 #include "platform/tween.h"
 
 namespace vz {
+
+class SceneManager;
 
 struct HostCommand {
     std::string object;
@@ -48,10 +50,19 @@ class Engine {
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Tweens& tweens() { return tweens_; }
+    SceneManager& sceneManager() { return *sceneManager_; }
 
-    // Scenes. Scenes built in code register once per process, by name.
+    // Scenes built in code register once per process. Their build indices follow the order of
+    // registration, except the viewer's base scene, which is always 0.
+    struct BuiltinScene {
+        std::string name;  // empty in slot 0 until the base scene registers
+        SceneBuilder build;
+    };
+    // A name registered again keeps its index and takes the new builder.
     static void registerBuiltinScene(std::string name, SceneBuilder builder);
-    static std::vector<std::string> builtinSceneNames();
+    static void registerBaseScene(std::string name, SceneBuilder builder);
+    // By build index.
+    static const std::vector<BuiltinScene>& builtinScenes();
     // Closes every open scene, then builds the named one; false if no such scene exists.
     bool openBuiltinScene(std::string_view name);
     Scene& createScene(std::string name);
@@ -107,6 +118,7 @@ class Engine {
     friend class Component;
     friend class Object;
     friend class Scene;
+    friend class SceneManager;
 
     struct RoutineSlot {
         Component* owner;
@@ -153,6 +165,7 @@ class Engine {
     std::mutex queueMutex_;
     std::vector<HostCommand> queue_;
     std::vector<HostCommand> draining_;
+    std::unique_ptr<SceneManager> sceneManager_;
 };
 
 }  // namespace vz

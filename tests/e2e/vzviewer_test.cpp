@@ -1,5 +1,5 @@
 // The host-session runner: script parsing, trace lines, frame numbering, dumps, error lines,
-// the demo scene, and the vzviewer executable.
+// the demo scene, loading and checking scene packages, and the vzviewer executable.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,12 +15,14 @@
 #include "host/VZNativeCaller.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
+#include "platform/scene_manager.h"
 #include "vzviewer/demo_scene.h"
 #include "vzviewer/session_runner.h"
 
 using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
@@ -78,6 +80,53 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 const std::string kRootDump = "node Root active=1 pos=0,0,0 rot=0,0,0 scale=1,1,1";
+
+// "Show": a loader and a car with its left-front door; "Other": a loader only.
+const char* const kGoodPackage = R"({
+  "asset": {"version": "2.0"},
+  "scenes": [{"name": "Show", "nodes": [0, 1]}, {"name": "Other", "nodes": [3]}],
+  "nodes": [
+    {"name": "SceneLoader", "extras": {"vz": {"components": [{"type": "SceneLoader"}]}}},
+    {"name": "Car", "children": [2]},
+    {"name": "DoorLF", "translation": [-0.85, 0.7, 1.1]},
+    {"name": "SceneLoader", "extras": {"vz": {"components": [{"type": "SceneLoader"}]}}}
+  ]
+})";
+
+// Four problems on the car and its door; the loader is fine.
+const char* const kBadPackage = R"({
+  "asset": {"version": "2.0"},
+  "scenes": [{"name": "Show", "nodes": [0, 1]}],
+  "nodes": [
+    {"name": "SceneLoader", "extras": {"vz": {"components": [{"type": "SceneLoader"}]}}},
+    {"name": "Car", "children": [2], "extras": {"vz": {"components": [
+      {"type": "Nope"},
+      {"type": "DemoReporter", "fields": {"settleDelay": "slow", "colour": 1}}]}}},
+    {"name": "DoorLF", "translation": [-0.85, 0.7, 1.1], "extras": {"vz": {"components": [
+      {"type": "DemoDoor", "fields": {"reporter": {"node": "Car/Nobody"}}}]}}}
+  ]
+})";
+
+const std::string kDoorDump = "node Car/DoorLF active=1 pos=-0.85,0.7,1.1 rot=0,0,0 scale=1,1,1";
+
+// A file of the running test's own: CTest runs tests in parallel processes.
+std::string testFile(const std::string& name, const std::string& text = "") {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string path = ::testing::TempDir() + "vzviewer_" + test->test_suite_name() + "_" +
+                       test->name() + "_" + std::to_string(getpid()) + "_" + name;
+    if (!text.empty()) std::ofstream(path) << text;
+    return path;
+}
+
+// Every problem line of the bad package, after its prefix.
+std::vector<::testing::Matcher<std::string>> badPackageProblems(const std::string& prefix) {
+    const std::string car = prefix + "scene \"Show\" node \"Car\": ";
+    return {
+        car + "unknown component type \"Nope\"",
+        car + "DemoReporter.settleDelay: expected a number, got text",
+        car + "DemoReporter: unknown field \"colour\"",
+        prefix + "scene \"Show\" node \"Car/DoorLF\": DemoDoor.reporter: no node \"Car/Nobody\""};
+}
 
 class SessionTest : public ::testing::Test {
   protected:
@@ -207,6 +256,9 @@ TEST_F(SessionTest, MalformedLinesWriteAnErrorAndTheRunGoesOn) {
         {"send Root", "send needs an object and an operation"},
         {"send", "send needs an object and an operation"},
         {"send  Root Text", "send needs an object and an operation"},
+        {"load", "load needs a package path and a scene name"},
+        {"load cars.gltf", "load needs a package path and a scene name"},
+        {"load  Show", "load needs a package path and a scene name"},
     };
     run("scene Session\n");
     for (const Case& c : cases) {
@@ -297,6 +349,35 @@ TEST_F(SessionTest, DemoOperationsWithTextReportOrAbort) {
                                   HasSubstr("cannot parse \"slow\""))));
 }
 
+// ---- scene packages ----
+
+TEST_F(SessionTest, LoadOpensAPackageSceneRunningFramesUntilItHas) {
+    std::string package = testFile("cars.gltf", kGoodPackage);
+    EXPECT_THAT(run("load " + package +
+                    " Show\n"
+                    "dump DoorLF\n"
+                    "load " +
+                    package +
+                    " Other\n"
+                    "load " +
+                    package + " Nowhere\n"),
+                ElementsAre("[1] host: SceneLoader:loaded:Show", "[1] " + kDoorDump,
+                            "[2] host: SceneLoader:loaded:Other",
+                            "[2] error: no loaded package holds a scene \"Nowhere\""));
+    EXPECT_EQ(runner.viewer().engine().sceneManager().activeSceneName(), "Other");
+}
+
+TEST_F(SessionTest, LoadingLogsTheProblemsCheckListsAndOpensWhatItCan) {
+    std::string bad = testFile("bad.gltf", kBadPackage);
+    EXPECT_THAT(run("check " + bad + "\n"), ElementsAreArray(badPackageProblems("[0] check: ")));
+    auto problems = badPackageProblems("[1] error: ");
+    problems.push_back("[1] host: SceneLoader:loaded:Show");
+    problems.push_back("[1] " + kDoorDump);
+    EXPECT_THAT(run("load " + bad + " Show\ndump DoorLF\n"), ElementsAreArray(problems));
+    EXPECT_THAT(run("check " + testFile("cars.gltf", kGoodPackage) + "\n"),
+                ElementsAre("[1] check: ok"));
+}
+
 // ---- the executable ----
 
 struct Outcome {
@@ -314,11 +395,7 @@ std::string slurp(const std::string& path) {
 
 // Runs vzviewer with args (shell words), feeding it input on stdin.
 Outcome runViewer(const std::string& args, const std::string& input = "") {
-    // CTest runs tests in parallel processes: each test gets files of its own.
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string base = ::testing::TempDir() + "vzviewer_" + test->test_suite_name() + "_" +
-                       test->name() + "_" + std::to_string(getpid());
-    std::string in = base + "_in.txt", out = base + "_out.txt", err = base + "_err.txt";
+    std::string in = testFile("in.txt"), out = testFile("out.txt"), err = testFile("err.txt");
     std::ofstream(in) << input;
     std::string command = std::string("'") + VZVIEWER_PATH + "' " + args + " <'" + in + "' >'" +
                           out + "' 2>'" + err + "'";
@@ -342,9 +419,50 @@ TEST(VzviewerExecutable, ReadsTheScriptFromStdin) {
         SCOPED_TRACE(args);
         Outcome r = runViewer(args, "scene Demo\ndump ChargeCable\n");
         EXPECT_EQ(r.status, 0);
-        EXPECT_THAT(r.out, ElementsAre("[0] node Car/ChargeCable active=0 pos=0,0,0 rot=0,0,0 "
+        EXPECT_THAT(r.out, ElementsAre("[0] host: SceneLoader:loaded:Base",
+                                       "[0] node Car/ChargeCable active=0 pos=0,0,0 rot=0,0,0 "
                                        "scale=1,1,1"));
     }
+}
+
+TEST(VzviewerExecutable, StartsInTheBaseSceneWhoseLoaderOpensPackages) {
+    std::string package = testFile("cars.gltf", kGoodPackage);
+    Outcome r =
+        runViewer("", "send SceneLoader LoadScene " + package + "|Show\nframes 2\ndump DoorLF\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.out,
+                ElementsAre("[0] host: SceneLoader:loaded:Base", "[0] log: path: " + package,
+                            "[0] log: LOAD SCENE: doLoad 0 ", "[0] log: LOAD SCENE: doLoad 1 ",
+                            "[0] log: LOAD SCENE: doLoad 2 ", "[0] log: LOAD SCENE: Progress: 0",
+                            "[0] host: SceneLoader:loading:0", "[1] log: LOAD SCENE: Progress: 0",
+                            "[1] host: SceneLoader:loading:0", "[1] host: SceneLoader:loaded:Show",
+                            "[2] " + kDoorDump));
+}
+
+TEST(VzviewerExecutable, CheckListsEveryProblemAndExitsWith1) {
+    struct Case {
+        std::string args;
+        int status;
+        std::vector<::testing::Matcher<std::string>> out;
+    };
+    const Case cases[] = {
+        {"--check " + testFile("cars.gltf", kGoodPackage), 0, {"ok"}},
+        {"--check " + testFile("bad.gltf", kBadPackage), 1, badPackageProblems("")},
+        {"--check /nonexistent/cars.gltf", 1, {HasSubstr("/nonexistent/cars.gltf")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome r = runViewer(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_THAT(r.out, ElementsAreArray(c.out));
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(VzviewerExecutable, CheckWithoutAPackageShowsTheUsage) {
+    Outcome r = runViewer("--check");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("vzviewer --check <package>"));
 }
 
 TEST(VzviewerExecutable, AMissingScriptExitsWith2) {

@@ -1,0 +1,58 @@
+#pragma once
+// A package's mesh: shared by every renderer that draws it. Vertex data is read from the
+// package's buffers on first use, so a scene opens without touching its geometry.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/gltf.h"
+#include "platform/ref.h"
+#include "platform/registry.h"
+
+namespace vz {
+
+class Mesh : public Lifetime {
+  public:
+    struct Primitive {
+        gltf::PrimitiveMode mode = gltf::PrimitiveMode::Triangles;
+        gltf::Index material = gltf::kNone;  // in the package's materials
+        std::vector<float> positions;        // x, y, z per vertex
+        std::vector<float> normals;          // x, y, z per vertex; empty without
+        std::vector<float> uvs;              // first texture coordinates, u, v; empty without
+        std::vector<uint32_t> indices;       // empty: the vertices in order
+    };
+
+    Mesh(std::shared_ptr<const gltf::Document> document, gltf::Index mesh);
+
+    const std::string& name() const { return source().name; }
+    // The material index of each primitive, known without reading vertex data.
+    std::vector<gltf::Index> primitiveMaterials() const;
+    // Read on first use. Data that cannot be read stays empty and is listed in problems().
+    const std::vector<Primitive>& primitives() const;
+    const std::vector<std::string>& problems() const;
+
+  private:
+    const gltf::Mesh& source() const { return document_->meshes[size_t(index_)]; }
+    void read() const;
+    Primitive readPrimitive(size_t p) const;
+    std::vector<float> readAttribute(const gltf::Primitive& primitive, const char* name,
+                                     gltf::AccessorType type, const std::string& where) const;
+
+    std::shared_ptr<const gltf::Document> document_;
+    gltf::Index index_;
+    mutable std::once_flag once_;
+    mutable std::vector<Primitive> primitives_;
+    mutable std::vector<std::string> problems_;
+};
+
+// {"mesh": <name or index>}
+template <>
+struct FieldCodec<Ref<Mesh>> {
+    static void decode(Ref<Mesh>& out, const Value& v, FieldContext& ctx) {
+        AssetFieldCodec<Mesh>::decode(out, v, ctx, "mesh");
+    }
+};
+
+}  // namespace vz

@@ -1,0 +1,202 @@
+// The committed sample packages: the generator writes them again byte for byte, the Khronos glTF
+// Validator finds no errors in them, and their scenes hold the objects hosts and tests address.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gltf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+
+const fs::path kRoot = VZ_SOURCE_DIR;
+const fs::path kSamples = kRoot / "assets" / "samples";
+const fs::path kListing = kRoot / "docs" / "samples.md";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+RunResult run(const std::string& command) {
+    RunResult r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) r.output.append(buf, n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::set<std::string> fileNames(const fs::path& dir) {
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::vector<fs::path> packages() {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(kSamples))
+        if (e.path().extension() == ".gltf" || e.path().extension() == ".glb")
+            out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(Samples, GeneratorReproducesCommittedFiles) {
+    const fs::path out =
+        fs::path(::testing::TempDir()) / ("vz_samples_" + std::to_string(getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out / "samples");
+    const RunResult r = run(quoted(MAKE_SAMPLES_PATH) + " " + quoted(out / "samples") + " " +
+                            quoted(out / "samples.md"));
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    const char* hint =
+        " differs from what tools/make_samples writes; regenerate the samples with "
+        "`cmake --build <build dir> --target samples`";
+    ASSERT_EQ(fileNames(out / "samples"), fileNames(kSamples)) << "assets/samples/" << hint;
+    for (const std::string& name : fileNames(kSamples))
+        EXPECT_TRUE(readFile(out / "samples" / name) == readFile(kSamples / name))
+            << "assets/samples/" << name << hint;
+    EXPECT_TRUE(readFile(out / "samples.md") == readFile(kListing)) << "docs/samples.md" << hint;
+    fs::remove_all(out);
+}
+
+TEST(Samples, KhronosValidatorReportsNoErrors) {
+    if (!fs::exists(kRoot / "node_modules" / "gltf-validator" / "package.json"))
+        FAIL() << "the Khronos glTF Validator is not installed in node_modules/: run ./vz setup";
+    std::string command = "node " + quoted(kRoot / "tests" / "e2e" / "validate_gltf.js");
+    for (const fs::path& p : packages()) command += " " + quoted(p);
+    const RunResult r = run(command);
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_FALSE(packages().empty());
+    for (const fs::path& p : packages())
+        EXPECT_THAT(lines(r.output), Contains("errors 0 " + p.string())) << r.output;
+}
+
+// Names of every node of a scene, depth first.
+std::vector<std::string> sceneNames(const vz::gltf::Document& doc, const vz::gltf::Scene& scene) {
+    std::vector<std::string> names;
+    std::function<void(vz::gltf::Index)> visit = [&](vz::gltf::Index i) {
+        names.push_back(doc.nodes[i].name);
+        for (vz::gltf::Index c : doc.nodes[i].children) visit(c);
+    };
+    for (vz::gltf::Index r : scene.nodes) visit(r);
+    return names;
+}
+
+std::vector<std::string> componentTypes(const vz::gltf::Node& node) {
+    std::vector<std::string> types;
+    const vz::Value* list = node.vz.member("components");
+    if (list && list->asArray())
+        for (const vz::Value& c : *list->asArray())
+            if (const vz::Value* type = c.member("type"); type && type->asString())
+                types.push_back(*type->asString());
+    return types;
+}
+
+TEST(Samples, EveryScenePassesOnLoadingAndNamesItsNodesOnce) {
+    for (const fs::path& p : packages()) {
+        SCOPED_TRACE(p.string());
+        const vz::gltf::Result result = vz::gltf::load(p);
+        ASSERT_TRUE(result.document) << p;
+        EXPECT_THAT(result.problems, ::testing::IsEmpty());
+        const vz::gltf::Document& doc = *result.document;
+        for (const vz::gltf::Scene& scene : doc.scenes) {
+            SCOPED_TRACE(scene.name);
+            const auto names = sceneNames(doc, scene);
+            EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+            const auto loader = std::find_if(scene.nodes.begin(), scene.nodes.end(), [&](auto i) {
+                return doc.nodes[i].name == "SceneLoader";
+            });
+            ASSERT_NE(loader, scene.nodes.end());
+            EXPECT_THAT(componentTypes(doc.nodes[*loader]), Contains("SceneLoader"));
+        }
+    }
+}
+
+TEST(Samples, Gen2ShowroomNamesThePartsHostsAndTestsAddress) {
+    const vz::gltf::Result result = vz::gltf::load(kSamples / "vehicle.gltf");
+    ASSERT_TRUE(result.document);
+    const vz::gltf::Document& doc = *result.document;
+    const auto scene = std::find_if(doc.scenes.begin(), doc.scenes.end(),
+                                    [](auto& s) { return s.name == "Gen2Showroom"; });
+    ASSERT_NE(scene, doc.scenes.end());
+    const auto names = sceneNames(doc, *scene);
+    for (const char* name : {"APIControl",
+                             "CarPhysics",
+                             "CarLight",
+                             "SceneLoader",
+                             "HostCycle",
+                             "CarWrap",
+                             "DoorLF",
+                             "DoorRF",
+                             "DoorLR",
+                             "DoorRR",
+                             "DriverSeat",
+                             "WindowLF",
+                             "WindowLR",
+                             "WindowRF",
+                             "WindowRR",
+                             "Pane0",
+                             "Pane1",
+                             "Pane2",
+                             "Pane3",
+                             "SunshadeLR",
+                             "SunshadeRR",
+                             "Tailgate",
+                             "StrutL",
+                             "StrutR",
+                             "Bonnet",
+                             "MirrorL",
+                             "MirrorR",
+                             "RoofFront",
+                             "RoofBack",
+                             "Fridge",
+                             "RearScreen",
+                             "FlapFuel",
+                             "FlapCharge",
+                             "WheelLF",
+                             "WheelRF",
+                             "WheelLR",
+                             "WheelRR",
+                             "View0",
+                             "View1",
+                             "HazardWarningFlash_0",
+                             "ChargingPortLight_0"})
+        EXPECT_THAT(names, Contains(name));
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "platform/texture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// 2 x 1 RGBA: opaque red, half-transparent green.
+const std::vector<uint8_t> kPng = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4,
+    0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00, 0x0f, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
+    0xcf, 0xc0, 0xf0, 0x1f, 0x08, 0x1b, 0x00, 0x10, 0x79, 0x03, 0x7e, 0x7d, 0x63, 0xce, 0xd7,
+    0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// A texture over bytes, counting how often they are fetched.
+struct Encoded {
+    explicit Encoded(std::vector<uint8_t> b) : bytes(std::move(b)) {}
+    std::shared_ptr<vz::Texture> texture() {
+        return vz::Texture::fromEncoded("Wrap", [this] {
+            ++fetches;
+            vz::gltf::Bytes out;
+            out.storage = vz::gltf::Blob::own(bytes);
+            out.data = out.storage->bytes();
+            return out;
+        });
+    }
+    std::vector<uint8_t> bytes;
+    int fetches = 0;
+};
+
+TEST(TextureTest, DecodesOnFirstUseOnly) {
+    Encoded png(kPng);
+    auto t = png.texture();
+    EXPECT_EQ(t->name(), "Wrap");
+    EXPECT_FALSE(t->decoded());
+    EXPECT_EQ(t->width(), 0);
+    EXPECT_EQ(png.fetches, 0);
+
+    auto pixels = t->pixels();
+    EXPECT_EQ(png.fetches, 1);
+    EXPECT_TRUE(t->decoded());
+    EXPECT_EQ(t->error(), "");
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_EQ(t->height(), 1);
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.end()),
+              (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 128}));
+    EXPECT_TRUE(t->decode());
+    EXPECT_EQ(png.fetches, 1);
+}
+
+TEST(TextureTest, ConcurrentFirstUsesDecodeOnce) {
+    Encoded png(kPng);
+    auto t = png.texture();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) threads.emplace_back([&] { EXPECT_EQ(t->pixels().size(), 8u); });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(png.fetches, 1);
+}
+
+TEST(TextureTest, MalformedImagesFailCleanly) {
+    std::vector<uint8_t> truncated(kPng.begin(), kPng.begin() + 45);
+    std::vector<uint8_t> badType = kPng;
+    badType[25] = 5;  // no such colour type
+    std::vector<uint8_t> hugeHeader = kPng;
+    hugeHeader[16] = 0x7f;  // width 0x7f000002
+    const std::vector<std::vector<uint8_t>> cases = {
+        {}, truncated, badType, hugeHeader, {'G', 'I', 'F', '8', '9', 'a'}, {0xff, 0xd8, 0xff}};
+    for (const auto& bytes : cases) {
+        Encoded image(bytes);
+        auto t = image.texture();
+        EXPECT_FALSE(t->decode()) << bytes.size();
+        EXPECT_THAT(t->pixels(), IsEmpty());
+        EXPECT_EQ(t->width(), 0);
+        EXPECT_THAT(t->error(), HasSubstr("texture \"Wrap\": ")) << bytes.size();
+    }
+}
+
+TEST(TextureTest, ASourceErrorIsTheTexturesError) {
+    auto t = vz::Texture::fromEncoded("Gone", [] {
+        vz::gltf::Bytes out;
+        out.error = "images[3].uri: no such file";
+        return out;
+    });
+    EXPECT_FALSE(t->decode());
+    EXPECT_EQ(t->error(), "texture \"Gone\": images[3].uri: no such file");
+}
+
+TEST(TextureTest, DecodedPixelsMustMatchTheirSize) {
+    auto ok = vz::Texture::fromPixels("ok", 1, 2, std::vector<uint8_t>(8, 7));
+    EXPECT_TRUE(ok->decoded());
+    EXPECT_EQ(ok->height(), 2);
+    EXPECT_EQ(ok->pixels().size(), 8u);
+    auto bad = vz::Texture::fromPixels("bad", 2, 2, std::vector<uint8_t>(8, 7));
+    EXPECT_FALSE(bad->decode());
+    EXPECT_THAT(bad->pixels(), IsEmpty());
+}
+
+}  // namespace

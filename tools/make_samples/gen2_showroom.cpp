@@ -1,0 +1,340 @@
+#include "gen2_showroom.h"
+
+#include "fields.h"
+#include "gen2_vehicle.h"
+
+namespace samples {
+namespace {
+
+using vz::Value;
+using vz::Vec3;
+
+constexpr const char* kDescription = R"(
+A second-generation vehicle with sliding rear doors (`cartype` `SVA`) on a showroom floor.
+"APIControl" carries the command surface `VZAPP_APIControl`; the lamp commands go to "CarLight",
+the window-position lists to "CarPhysics", the cycle steps to "HostCycle", `LoadUVTexture` to
+"CarWrap" and the loader commands to "SceneLoader".
+
+Axes: the vehicle's front points to -X, its left side to +Z, up is +Y; metres. The front doors
+turn about the local z of their pivots, which points down: +60 opens the left door, -60 the
+right one. The rear doors slide on rails whose local z points out of the left side and local x
+to the rear (`carDoorsMoveVector3` is (0.75, 0, 0.12)). Both flaps sit on the left rear quarter,
+in the sliding door's path. Windows drop 0.4 into their doors.
+
+The scene starts in the state the mechanics expect: doors shut, windows up, sunshades down, the
+roof sunshade drawn (roll scales 14 and 30), flaps shut, rear screen and fridge stowed at their
+mounts' origins, stations and cables hidden, every lamp off (inactive). It shows model style 1
+(high detail and `ExteriorHigh`), trim Ace and fridge variant 0, and is painted `BodyPaint5`,
+the colour start-up selects. The outside view "View1" (priority 12) is live from the start;
+"View0" (priority 11) is the intro view that `V0GotoV1` expects.
+)";
+
+struct Rig {
+    SceneNode* root;
+    const SceneNode *mainCamera, *view0, *view1, *transition1, *transition2;
+};
+
+struct Interface {
+    const SceneNode *canvas, *background, *mask;
+};
+
+Value::Members axis(float value, float maxSpeed, const char* input, bool invert, float min,
+                    float max, bool wrap) {
+    return {{"value", value}, {"maxSpeed", maxSpeed}, {"inputAxis", input}, {"invert", invert},
+            {"min", min},     {"max", max},           {"wrap", wrap}};
+}
+
+const SceneNode& virtualCamera(SceneNode& rig, const char* name, Vec3 at, int priority, float fov,
+                               float distance, float pan, float tilt, bool input,
+                               const SceneNode& target, const char* note) {
+    return rig.add(name).at(at).note(note).with(
+        "VirtualCamera", {{"priority", priority},
+                          {"fieldOfView", fov},
+                          {"follow", field::node(target)},
+                          {"lookAt", field::node(target)},
+                          {"distance", distance},
+                          {"pan", axis(pan, 300, input ? "Mouse X" : "", false, -180, 180, true)},
+                          {"tilt", axis(tilt, 2, input ? "Mouse Y" : "", true, -5, 60, false)}});
+}
+
+Rig buildRig(SceneGraph& scene, const Gen2Vehicle& v) {
+    SceneNode& root = scene.add("CameraRig").note("view rig");
+    Rig rig{&root, nullptr, nullptr, nullptr, nullptr, nullptr};
+    rig.mainCamera =
+        &root.add("MainCamera")
+             .at({-6.5f, 2.2f, 5})
+             .note("main camera")
+             .with("Camera")
+             .with("CameraBrain",
+                   {{"blendTime", 2}, {"blendCurve", field::curve({{0, 0, 0, 0}, {1, 1, 0, 0}})}});
+    const SceneNode& target = *v.lookTarget;
+    rig.view0 = &virtualCamera(root, "View0", {-6, 2, 7}, 11, 40, 10, -30, 15, true, target,
+                               "intro view (view 0)");
+    rig.view1 = &virtualCamera(root, "View1", {-6.5f, 1.8f, 4.5f}, 12, 35, 8, 20, 12, true, target,
+                               "outside orbit view (view 1), live at start");
+    rig.transition1 = &virtualCamera(root, "TransitionCam1", {3, 1.6f, 7}, 0, 35, 8, 110, 8, false,
+                                     target, "aim toward the left rear and charging side");
+    rig.transition2 = &virtualCamera(root, "TransitionCam2", {3, 1.6f, -7}, 0, 35, 8, -110, 8,
+                                     false, target, "aim toward the right rear side");
+    return rig;
+}
+
+Interface buildInterface(SceneGraph& scene) {
+    SceneNode& ui = scene.add("UI").note("screen-space canvas").with("Canvas");
+    Interface i{&ui, nullptr, nullptr};
+    i.background = &ui.add("Background")
+                        .note("full-screen background image")
+                        .with("Image", {{"color", field::color(vz::Color::white())},
+                                        {"sprite", field::sprite("Backdrop")}});
+    i.mask = &ui.add("Mask")
+                  .note("fade mask, transparent")
+                  .with("Image", {{"color", field::color(vz::Color::clear())}});
+    return i;
+}
+
+// Film pieces copied onto the wrap mounts at start-up, one per mount.
+std::vector<const SceneNode*> buildWrapTemplates(Package& pkg, SceneGraph& scene) {
+    SceneNode& root = scene.add("Templates").inactive().note("copied at run time; inactive root");
+    const std::pair<const char*, Vec3> pieces[] = {{"WrapHood", {0.9f, 0.005f, 1.7f}},
+                                                   {"WrapRoof", {2.4f, 0.005f, 1.7f}},
+                                                   {"WrapSideL", {2.2f, 0.5f, 0.005f}},
+                                                   {"WrapSideR", {2.2f, 0.5f, 0.005f}}};
+    std::vector<const SceneNode*> out;
+    for (auto& [name, size] : pieces)
+        out.push_back(
+            &root.add(name).show(pkg.box(name, "WrapFilm", size)).note("wrap film piece"));
+    return out;
+}
+
+Value::Members matDetail(const NodeList& renderers, const NodeList& objects,
+                         const std::vector<std::string>& materials) {
+    return {{"SKMR", Value::Array{}},
+            {"MR", field::nodes(renderers)},
+            {"G", field::nodes(objects)},
+            {"Tranmat", nullptr},
+            {"Mats", field::materials(materials)}};
+}
+
+std::vector<std::string> numbered(const std::string& stem, int count) {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(stem + std::to_string(i));
+    return out;
+}
+
+// Body paint (CB), interior (DM1), rims (WheelsMS) and the numbered slots 0 to 4 (MMs) that
+// start-up sets to variant 1 in slots 1 to 4.
+void wireMatSwitch(SceneNode& node, const Gen2Vehicle& v) {
+    auto detail = [&](const char* name, const char* note, Value::Members fields) {
+        return &node.add(name).note(note).with("Vz.vzapp.MatSwitchDetail", std::move(fields));
+    };
+    const SceneNode* body = detail("SwitchBody", "body colours 0 to 7",
+                                   matDetail(v.paintedParts, {}, numbered("BodyPaint", 8)));
+    const SceneNode* interior = detail("SwitchInterior", "interior colours 0 to 2",
+                                       matDetail(v.interiorParts, {}, numbered("Interior", 3)));
+    const SceneNode* rims = detail(
+        "SwitchRims", "wheel designs 0 to 2",
+        matDetail({v.rims.begin(), v.rims.end()}, {}, {"RimSilver", "RimBlack", "RimBronze"}));
+    const SceneNode* slots[] = {
+        detail("SwitchSeats", "slot 0: seat colours",
+               matDetail(v.seats, {}, {"SeatBlack", "SeatTan"})),
+        detail("SwitchRoof", "slot 1: roof colours",
+               matDetail(v.roofParts, {}, {"RoofBlack", "RoofWhite"})),
+        detail("SwitchMirrors", "slot 2: mirror caps",
+               matDetail(v.mirrorHousings, {}, {"MirrorBlack", "Chrome"})),
+        detail("SwitchSpoiler", "slot 3: spoiler shapes (objects only)",
+               matDetail({}, v.spoilers, {})),
+        detail("SwitchTrim", "slot 4: belt-line trim",
+               matDetail(v.trimStrips, {}, {"Chrome", "TrimBlack"})),
+    };
+    node.with("Vz.vzapp.MatSwitch", {{"Wheels", field::nodes(v.wheels)},
+                                     {"WheelsMS", field::nodes(std::vector{rims})},
+                                     {"wheelnum", 0},
+                                     {"DM1", field::nodes(std::vector{interior})},
+                                     {"doornum", 0},
+                                     {"CB", field::nodes(std::vector{body})},
+                                     {"bodynum", 5},
+                                     {"MMs", field::nodes(slots)}});
+}
+
+Value::Members physicsFields(const Gen2Vehicle& v, const SceneNode& api, const Interface& ui) {
+    const Vec3 zero{0, 0, 0}, one{1, 1, 1};
+    return {
+        {"cartype", "SVA"},
+        {"API", field::node(api)},
+        {"carWrapsNode", field::nodes(v.wrapMounts)},
+        // Doors: swing doors open about their hinge's z; rear doors slide 0.12 out, 0.75 back.
+        {"carDoors", field::nodes(v.doors)},
+        {"DoorCover", field::nodes(v.doorCovers)},
+        {"DoorClose", field::curve({{0, 0, 0, 0.4f}, {0.8f, 0.95f, 0.5f, 0.5f}, {1, 1, 0, 0}})},
+        {"DoorCloseTime", 3},
+        {"carDoorsRoateVector3", field::vec(zero)},
+        {"carDoorsMoveVector3", field::vec({0.75f, 0, 0.12f})},
+        {"driverSeat", field::node(*v.driverSeat)},
+        // Windows drop 0.4 into their doors; toggles tilt them 8 degrees.
+        {"WindowR", field::nodes(v.windows)},
+        {"WindowRotatePow", 8},
+        {"WindowScale", field::vec(one)},
+        {"Windowtime", 1},
+        {"windowScale", field::vec({1, 0.7f, 1})},
+        {"motowindowScale", field::vec(one)},
+        {"windowOpenpro", 0.2f},
+        {"OldWindowMove", field::vecs({v.windowClosed.begin(), v.windowClosed.end()})},
+        {"WindowMove", field::vecs({v.windowOpen.begin(), v.windowOpen.end()})},
+        {"window", field::nodes(v.panes)},
+        {"moveObjs", field::nodes(v.sunshades)},
+        {"MovePosStart", field::vecs({v.sunshadeDown.begin(), v.sunshadeDown.end()})},
+        {"MovePosEnd", field::vecs({v.sunshadeUp.begin(), v.sunshadeUp.end()})},
+        {"MoveRotStart", field::vecs({zero, zero})},
+        {"MoveRotEnd", field::vecs({zero, zero})},
+        {"MoveOpenValue", field::floats({0, 0})},
+        {"MoveSpeed", field::floats({50, 50})},
+        {"trunkLid", field::node(*v.tailgate)},
+        {"trunkLidRoateVector3", field::vec({0, 0, 80})},
+        {"Trunkbar", field::nodes(std::vector{v.strutL, v.strutR})},
+        {"Trunkrotation", field::vec({0, 0, -55})},
+        {"TrunkrotationMoto", field::vec(zero)},
+        {"Trunkscale", field::vec({1, 1.6f, 1})},
+        {"curve", field::curve({{0, 0, 0, 1.6f}, {0.6f, 0.85f, 0.8f, 0.8f}, {1, 1, 0.2f, 0}})},
+        {"bonnet", field::node(*v.bonnet)},
+        {"bonnetRoateVector3", field::vec({0, 0, -50})},
+        // Mirrors fold back about their vertical axis.
+        {"left_Sidemirror", field::node(*v.mirrorL)},
+        {"right_Sidemirror", field::node(*v.mirrorR)},
+        {"mirrorRoateVector3", field::vec({0, 70, 0})},
+        {"LmirroRotate", field::vec({0, 70, 0})},
+        {"RmirroRotate", field::vec({0, -70, 0})},
+        {"LmotoMirroRotate", field::vec(zero)},
+        {"RmotoMirroRotate", field::vec(zero)},
+        {"TopWindowFront", field::node(*v.roofFront)},
+        {"TopWindowBack", field::node(*v.roofBack)},
+        {"Fridge", field::node(*v.fridge)},
+        {"Fridges", field::nodes(v.fridges)},
+        {"FridgeTarget", field::vec({0.3f, 0, 0})},
+        {"Rear_HMI", field::node(*v.rearScreen)},
+        {"Rear_HMI_Pivot", field::node(*v.rearScreenPivot)},
+        {"HMITarget", field::vec({0, -0.16f, 0})},
+        {"Pivottarget", field::vec({0, -0.04f, 0})},
+        {"RHMITime", 2},
+        // Flaps: closed at their mount's rest, open 70 degrees outward about the mount's up.
+        {"leftCharge", field::node(*v.flapFuel)},
+        {"rightCharge", field::node(*v.flapCharge)},
+        {"leftchargeRoateVector3", field::vec({0, 0, -70})},
+        {"chargeRoateVector3", field::vec({0, 0, -70})},
+        {"zeroStartRoateVecYouXiang", field::vec(zero)},
+        {"Chargeline", field::node(*v.chargeCable)},
+        {"DisChargingline", field::node(*v.dischargeCable)},
+        {"ChargelineMat", field::material("CableGlow")},
+        {"ChargeBarMat", field::material("ChargeBarGlow")},
+        {"DisCharginglineMat", field::material("DischargeCableGlow")},
+        {"DisChargingBarMat", field::material("DischargeBarGlow")},
+        {"ChargelineMatColor", field::color({0, 0.9f, 0.3f, 1})},
+        {"ChargeBarMatColor", field::color({0, 1, 0.4f, 1})},
+        {"DisCharginglineMatColor", field::color({1, 0.6f, 0, 1})},
+        {"DisChargingBarMatColor", field::color({1, 0.7f, 0.1f, 1})},
+        {"ChargingStation", field::nodes(v.stations)},
+        {"ChargingLevel", 0},
+        // Wheels roll forward (toward -X) for a positive spin about their local z.
+        {"AllWheel", field::nodes(v.wheels)},
+        {"baseSpeed", 10},
+        {"moveSpeed", 0},
+        {"maxSpeed", 100},
+        {"wheelRotate", field::vec({0, 0, 1})},
+        {"KTAPedal", field::nodes(v.pedals)},
+        {"_Ace", field::node(*v.trimAce)},
+        {"_Lux", field::node(*v.trimLux)},
+        {"highModelObjects", field::nodes(v.highDetail)},
+        {"lowModelObjects", field::nodes(v.lowDetail)},
+        {"dow_low", field::nodes(v.exteriorLow)},
+        {"dow_high", field::nodes(v.exteriorHigh)},
+        {"int_low", field::nodes(v.interiorLow)},
+        {"int_high", field::nodes(v.interiorHigh)},
+        {"IMG", field::node(*ui.background, "Image")},
+    };
+}
+
+Value::Members lightFields(const Gen2Vehicle& v) {
+    Value::Members fields;
+    for (auto& [name, lamps] : v.lamps) fields.emplace_back(name, field::nodes(lamps));
+    fields.emplace_back("HandleLight", field::material("HandleLight"));
+    return fields;
+}
+
+void addShowroomFloor(Package& pkg, SceneGraph& scene) {
+    scene.add("Showroom")
+        .add("Floor")
+        .show(pkg.cylinder("Floor", "ShowroomFloor", 6, 0.02f, Axis::Y, {0, -0.01f, 0}));
+}
+
+}  // namespace
+
+void addGen2Showroom(Package& pkg) {
+    SceneGraph& scene = pkg.addScene("Gen2Showroom");
+    scene.describe(kDescription);
+    SceneNode& api = scene.add("APIControl").note("second-generation command surface");
+    scene.add("SceneLoader").note("scene loader").with("SceneLoader");
+    SceneNode& hostCycle = scene.add("HostCycle").note("host cycle receiver");
+    SceneNode& physics = scene.add("CarPhysics").note("vehicle mechanics");
+    SceneNode& light = scene.add("CarLight").note("lamp controller");
+    SceneNode& wrap = scene.add("CarWrap").note("wrap control");
+    SceneNode& animation = scene.add("AnimationControl").note("animator-driven parts");
+    SceneNode& matSwitch = scene.add("MatSwitch").note("material switcher");
+    SceneNode& vehicle = scene.add("Vehicle").note("the vehicle");
+    const Gen2Vehicle v = buildGen2Vehicle(pkg, vehicle);
+    addShowroomFloor(pkg, scene);
+    const Rig rig = buildRig(scene, v);
+    const Interface ui = buildInterface(scene);
+    const auto templates = buildWrapTemplates(pkg, scene);
+
+    api.with("VZAPP_APIControl", {{"CPO", field::node(physics)},
+                                  {"MS", field::node(matSwitch)},
+                                  {"AC", field::node(animation)},
+                                  {"mainVcam", field::node(*rig.view1)},
+                                  {"carPlate", field::node(*v.plateGroup)},
+                                  {"wrap", field::node(wrap)},
+                                  {"antialiasing", nullptr}});
+    hostCycle.with("VZAPP_HostCycleReceiver");
+    physics.with("VZAPP_CarPhysicsOpeation", physicsFields(v, api, ui));
+    light.with("VZAPP_CarLight", lightFields(v));
+    wrap.with("CarWrapControl",
+              {{"carPhysics", field::node(physics)},
+               {"carWrapMat", field::material("WrapFilm")},
+               {"carWraps", field::nodes(templates)},
+               {"wrapsPos",
+                field::vecs({{0, 0.003f, 0}, {0, 0.003f, 0}, {0, 0, 0.003f}, {0, 0, -0.003f}})},
+               {"wrapsRot", field::vecs({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}})},
+               {"wrapsScale", field::vecs({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}})}});
+    animation.with("VZAPP_AnimationControl", {{"AC_RVBTopWindow", field::node(*v.roofWindow)},
+                                              {"RVB_TopCover", field::node(*v.topCover)},
+                                              {"AC_KTAFootSetp", field::node(*v.footStep)},
+                                              {"KTAHandles", field::nodes(v.handles)},
+                                              {"KTA_Wheels", field::node(*v.wheelGroup)},
+                                              {"V1", field::node(*rig.view1)}});
+    wireMatSwitch(matSwitch, v);
+    v.plateGroup->with("VZAPP_CarPlate", {{"plates", field::nodes(v.plates)},
+                                          {"plateTexts", field::nodes(v.plates)}});
+
+    rig.root
+        ->with("Vz.vzapp.CamRigController",
+               {{"Mask", field::node(*ui.mask)},
+                {"Maskfadetime", 0.5f},
+                {"camerasVirtuals", field::nodes(std::vector<const SceneNode*>{
+                                        rig.view0, rig.view1, nullptr, nullptr, nullptr, nullptr})},
+                {"brain", field::node(*rig.mainCamera)}})
+        .with("CameraZoom", {{"minDistance", 5},
+                             {"maxDistance", 14},
+                             {"mindisin", 0.01f},
+                             {"maxdisin", 0.75f},
+                             {"zoomSpeed", 0.2f},
+                             {"zoomSpeedin", 0.15f},
+                             {"needzoom", true}})
+        .with("Vz.vzapp.CineRotate")
+        .with("Vz.vzapp.CameraBase", {{"minAngle", 5},
+                                      {"maxAngle", 88},
+                                      {"canvas", field::node(*ui.canvas)},
+                                      {"eventSystem", nullptr}})
+        .with("VZAPP_CamRigTransitions",
+              {{"virtualCameras",
+                field::nodes(std::vector{rig.view1, rig.transition1, rig.transition2})}});
+}
+
+}  // namespace samples

@@ -1,0 +1,112 @@
+#include "samples_doc.h"
+
+#include <sstream>
+
+namespace samples {
+namespace {
+
+constexpr const char* kIntro = R"(# Sample scene packages
+
+The packages in `assets/samples/` are written by the generator `tools/make_samples`, and so is
+this page: edit neither by hand. Regenerate both with
+
+    cmake --build <build dir> --target samples
+
+The test `Samples.GeneratorReproducesCommittedFiles` fails when the committed files differ from
+what the generator writes; `Samples.KhronosValidatorReportsNoErrors` runs the Khronos glTF
+Validator over every package (`./vz setup` installs it into `node_modules/`).
+
+Every sample scene carries a `SceneLoader` on the object "SceneLoader", so a host can go on
+loading from any of them. Node names are unique within a scene: commands address objects by
+name, references and `dump` by path from the scene root. Components whose classes are not built
+yet are declared all the same; the package check lists them as unknown until they exist.
+Meshes become renderers by themselves and are not declared; the Components column marks them
+as *mesh*.
+)";
+
+constexpr size_t kWidth = 100;
+
+// Paragraphs (separated by blank lines) filled to the page width.
+std::string wrapped(const std::string& text) {
+    std::string out;
+    size_t column = 0;
+    bool paragraphEnded = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            paragraphEnded = !out.empty();
+            continue;
+        }
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            if (paragraphEnded) {
+                out += "\n\n";
+                column = 0;
+                paragraphEnded = false;
+            } else if (column && column + 1 + word.size() > kWidth) {
+                out += '\n';
+                column = 0;
+            } else if (column) {
+                out += ' ';
+                ++column;
+            }
+            out += word;
+            column += word.size();
+        }
+    }
+    return out + "\n";
+}
+
+std::string joined(const std::vector<std::string>& items, const std::string& quote) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + quote + items[i] + quote;
+    return out;
+}
+
+std::string componentsOf(const SceneNode& n) {
+    std::vector<std::string> types;
+    for (auto& c : n.components()) types.push_back("`" + *c.member("type")->asString() + "`");
+    if (n.hasMesh()) types.push_back("*mesh*");
+    return joined(types, "");
+}
+
+std::string notesOf(const SceneNode& n) {
+    std::vector<std::string> notes;
+    if (!n.noteText().empty()) notes.push_back(n.noteText());
+    if (!n.active()) notes.push_back("inactive");
+    if (!n.tagText().empty()) notes.push_back("tag \"" + n.tagText() + "\"");
+    std::string out;
+    for (size_t i = 0; i < notes.size(); ++i) out += (i ? "; " : "") + notes[i];
+    return out;
+}
+
+std::string sceneSection(const SceneGraph& scene) {
+    std::string out = "\n### Scene `" + scene.name() + "`\n\n";
+    if (!scene.description().empty()) out += wrapped(scene.description()) + "\n";
+    out += "| Path | Components | Notes |\n|---|---|---|\n";
+    for (const SceneNode* n : scene.preorder())
+        out += "| `" + n->path() + "` | " + componentsOf(*n) + " | " + notesOf(*n) + " |\n";
+    return out;
+}
+
+std::string packageSection(const Package& pkg) {
+    std::vector<std::string> scenes;
+    for (auto& s : pkg.scenes()) scenes.push_back(s->name());
+    std::string out = "\n## `" + pkg.fileName() + ".gltf`\n\n";
+    out += wrapped(
+        "Buffer `" + pkg.fileName() + ".bin`. Scenes: " + joined(scenes, "`") +
+        " (the first is the default scene).\n\nMaterials: " + joined(pkg.materialNames(), "`") +
+        ".\n\nAnimation clips: " + joined(pkg.clipNames(), "`") + ".");
+    for (auto& s : pkg.scenes()) out += sceneSection(*s);
+    return out;
+}
+
+}  // namespace
+
+std::string samplesListing(const std::vector<const Package*>& packages) {
+    std::string out = kIntro;
+    for (const Package* p : packages) out += packageSection(*p);
+    return out;
+}
+
+}  // namespace samples
