@@ -13,7 +13,7 @@
 // 50 MB buffer file.
 // Counters: input_MB (the files), peak_MB (resident memory added at the peak of one more run,
 // mapped file pages included), peak_per_input (peak_MB / input_MB); on BM_ReadFilePeer gltf_ms and
-// bin_ms, the two files' shares.
+// bin_ms, the two files' shares; on BM_PackageLoad close_ms, closing the opened scene.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -39,6 +39,7 @@
 
 #include "platform/engine.h"
 #include "platform/gltf.h"
+#include "platform/gltf_blob.h"
 #include "platform/package.h"
 #include "platform/scene_manager.h"
 #include "viewer/viewer.h"
@@ -55,6 +56,7 @@ constexpr int kVertices = 600;
 constexpr int kIndices = kVertices * 5;
 constexpr int kMaterials = 64;
 constexpr const char* kSceneName = "Scene";
+constexpr const char* kParts[] = {"door", "wheel", "seat", "lamp", "trim"};
 
 class JsonText {
   public:
@@ -115,26 +117,21 @@ void writeMeshes(JsonText& j, size_t blockSize) {
             v.integer(lengths[k]).raw(k < 3 ? ",\"target\":34962}" : ",\"target\":34963}");
         }
         const int a0 = mesh * 4;
-        auto accessor = [&](int k, const char* rest) {
-            a.raw(mesh || k ? "," : "").raw("{\"bufferView\":").integer(a0 + k).raw(rest);
+        auto accessor = [&](int k, int componentType, int count, const char* type,
+                            const char* name) {
+            a.raw(mesh || k ? "," : "").raw("{\"bufferView\":").integer(a0 + k);
+            a.raw(",\"componentType\":").integer(componentType).raw(",\"count\":").integer(count);
+            a.raw(",\"type\":\"").raw(type).raw("\",\"name\":\"").raw(name).raw(id).raw("\"");
+            a.raw(k == 0 ? ",\"min\":[-1,-1,0],\"max\":[1,1,0.6]}" : "}");
         };
-        accessor(0,
-                 ",\"componentType\":5126,\"count\":600,\"type\":\"VEC3\",\"min\":[-1,-1,0],"
-                 "\"max\":[1,1,0.6],\"name\":\"pos_");
-        a.raw(id).raw("\"}");
-        accessor(1, ",\"componentType\":5126,\"count\":600,\"type\":\"VEC3\",\"name\":\"nrm_");
-        a.raw(id).raw("\"}");
-        accessor(2, ",\"componentType\":5126,\"count\":600,\"type\":\"VEC2\",\"name\":\"uv_");
-        a.raw(id).raw("\"}");
-        accessor(3, ",\"componentType\":5123,\"count\":3000,\"type\":\"SCALAR\",\"name\":\"idx_");
-        a.raw(id).raw("\"}");
+        accessor(0, 5126, kVertices, "VEC3", "pos_");
+        accessor(1, 5126, kVertices, "VEC3", "nrm_");
+        accessor(2, 5126, kVertices, "VEC2", "uv_");
+        accessor(3, 5123, kIndices, "SCALAR", "idx_");
         m.raw(mesh ? "," : "").raw("{\"name\":\"mesh_").raw(id).raw("_body_panel\",");
         m.raw("\"primitives\":[{\"attributes\":{\"POSITION\":").integer(a0).raw(",\"NORMAL\":");
-        m.integer(a0 + 1)
-            .raw(",\"TEXCOORD_0\":")
-            .integer(a0 + 2)
-            .raw("},\"indices\":")
-            .integer(a0 + 3);
+        m.integer(a0 + 1).raw(",\"TEXCOORD_0\":").integer(a0 + 2);
+        m.raw("},\"indices\":").integer(a0 + 3);
         m.raw(",\"material\":").integer(mesh % kMaterials).raw(",\"mode\":4}],");
         m.raw("\"extras\":{\"lodGroup\":").integer(mesh % 4).raw(",\"source\":\"synthetic\"}}");
     }
@@ -158,7 +155,6 @@ void writeMaterials(JsonText& j, std::mt19937& random) {
 // The reference harness's extras, plus extras.vz: a tag and a text label on every node, the
 // mesh nodes' renderer material, and a state machine on every 50th node.
 void writeExtras(JsonText& j, int n, bool vz, std::mt19937& random) {
-    static const char* kParts[] = {"door", "wheel", "seat", "lamp", "trim"};
     std::uniform_real_distribution<double> unit(0, 1);
     const std::string id = std::to_string(n);
     j.raw(",\"extras\":{\"partId\":").integer(n).raw(",\"selectable\":");
@@ -166,7 +162,10 @@ void writeExtras(JsonText& j, int n, bool vz, std::mt19937& random) {
     j.raw("\",\"tags\":[\"").raw(n % 2 ? "exterior" : "interior").raw("\",\"zone");
     j.raw(std::to_string(n % 9)).raw("\"],\"anim\":{\"pivot\":[0,0.5,0],\"maxAngle\":72.5,");
     j.raw("\"duration\":1.2}");
-    if (!vz) return j.raw("}"), void();
+    if (!vz) {
+        j.raw("}");
+        return;
+    }
     j.raw(",\"vz\":{\"tag\":\"").raw(kParts[n % 5]).raw("\",\"components\":[");
     j.raw("{\"type\":\"Text\",\"fields\":{\"text\":\"part ").raw(id).raw("\",\"color\":");
     j.floats({unit(random), unit(random), unit(random), 1.0}).raw("}}");
@@ -185,7 +184,6 @@ void writeExtras(JsonText& j, int n, bool vz, std::mt19937& random) {
 }
 
 void writeNodes(JsonText& j, bool vz, std::mt19937& random) {
-    static const char* kParts[] = {"door", "wheel", "seat", "lamp", "trim"};
     std::uniform_real_distribution<double> place(-5, 5);
     char name[64];
     j.raw(",\"nodes\":[");
@@ -315,9 +313,9 @@ void BM_PackageParse(benchmark::State& state) {
 }
 BENCHMARK(BM_PackageParse)->ArgName("vz")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The clock stops once the scene has opened; closing it is the close_ms counter.
 void BM_PackageLoad(benchmark::State& state) {
-    auto load = [&] {
-        vz::Viewer viewer;
+    auto open = [&](vz::Viewer& viewer) {
         vz::Engine& engine = viewer.engine();
         if (!engine.sceneManager().loadPackage(package().gltf()))
             return state.SkipWithError("the synthetic package does not load");
@@ -325,8 +323,21 @@ void BM_PackageLoad(benchmark::State& state) {
         while (op && !op->isDone()) engine.step(1.0f / 60);
         if (!engine.find("node_19999_part_trim")) state.SkipWithError("the scene did not open");
     };
-    for (auto _ : state) load();
-    reportPeak(state, load);
+    double closeSeconds = 0;
+    for (auto _ : state) {
+        auto viewer = std::make_unique<vz::Viewer>();
+        open(*viewer);
+        state.PauseTiming();
+        const auto start = Clock::now();
+        viewer.reset();
+        closeSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.counters["close_ms"] = closeSeconds * 1e3 / double(state.iterations());
+    reportPeak(state, [&] {
+        vz::Viewer viewer;
+        open(viewer);
+    });
 }
 BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond);
 
@@ -345,7 +356,8 @@ void BM_PackageBuffers(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     };
     auto decode = [](const vz::Package& p) {
-        for (int m = 0; m < kMeshes; ++m) benchmark::DoNotOptimize(p.meshAt(m)->primitives());
+        for (int m = 0; m < kMeshes; ++m)
+            benchmark::DoNotOptimize(p.mesh(std::to_string(m))->primitives());
     };
     auto load = [] {
         std::vector<std::string> problems;
@@ -563,7 +575,13 @@ void BM_TinygltfPeer(benchmark::State& state) {
     for (auto _ : state) load();
     reportPeak(state, load, withVz(state));
 }
-BENCHMARK(BM_TinygltfPeer)->ArgName("vz")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// A run takes half a second; a few make a median.
+BENCHMARK(BM_TinygltfPeer)
+    ->ArgName("vz")
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole file into fresh memory with read(2), as a loader that copies would.
 std::unique_ptr<uint8_t[]> readFile(const fs::path& path, size_t& size) {

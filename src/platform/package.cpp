@@ -19,6 +19,11 @@ std::optional<size_t> AssetNames::find(std::string_view nameOrIndex, size_t coun
     return std::nullopt;
 }
 
+std::optional<size_t> AssetNames::index(double n, size_t count) {
+    if (n >= 0 && n < double(count) && n == std::trunc(n)) return size_t(n);
+    return std::nullopt;
+}
+
 std::optional<size_t> AssetNames::byName(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? std::nullopt : std::optional<size_t>(it->second);
@@ -113,9 +118,8 @@ Lifetime* Package::asset(std::string_view kind, const Value& key, std::string& e
             i = assets.names.byName(*name);
             if (!i) error = "no " + std::string(kind) + " \"" + *name + "\"";
         } else if (const double* n = key.asNumber()) {
-            if (*n >= 0 && *n < double(assets.items.size()) && *n == std::trunc(*n))
-                i = size_t(*n);
-            else
+            i = AssetNames::index(*n, assets.items.size());
+            if (!i)
                 error = std::string(kind) + " index " + formatFloat(float(*n)) + " out of range";
         } else {
             error = std::string("expected a ") + std::string(kind) + " name or index, got " +

@@ -32,6 +32,8 @@ class AssetNames {
     std::optional<size_t> byName(std::string_view name) const;
     // A name first; else a decimal index below count.
     std::optional<size_t> find(std::string_view nameOrIndex, size_t count) const;
+    // A number written as an index into a list of count items; nullopt when it is none.
+    static std::optional<size_t> index(double n, size_t count);
 
   private:
     std::map<std::string, size_t, std::less<>> byName_;
@@ -41,8 +43,6 @@ class Package : public std::enable_shared_from_this<Package> {
     struct Key {};  // construction goes through load()
 
   public:
-    using ProblemSink = std::function<void(const std::string&)>;
-
     // Reads the file (.gltf/.glb); problems are appended; nullptr when no usable glTF at all.
     static std::shared_ptr<Package> load(const std::filesystem::path& path,
                                          std::vector<std::string>& problems);
@@ -51,7 +51,6 @@ class Package : public std::enable_shared_from_this<Package> {
     Package& operator=(const Package&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    const gltf::Document& document() const { return *document_; }
     // glTF scene names in file order; the first of equal names is the one found.
     std::vector<std::string> sceneNames() const;
     bool hasScene(std::string_view name) const { return sceneIndex(name).has_value(); }
@@ -90,16 +89,12 @@ class Package : public std::enable_shared_from_this<Package> {
     Texture* texture(std::string_view nameOrIndex) const;
     AnimationClip* clip(std::string_view nameOrIndex) const;
     Mesh* mesh(std::string_view nameOrIndex) const;
-    Material* materialAt(gltf::Index index) const;
-    Mesh* meshAt(gltf::Index index) const;
     // An asset by reference kind ("material", "texture", "sprite", "clip", "mesh") and key (a
     // name as text or an index as number); nullptr, with error set, when there is none.
     Lifetime* asset(std::string_view kind, const Value& key, std::string& error) const;
 
-    // A glTF node's path of names from its scene root.
-    std::string nodePath(gltf::Index node) const;
-
   private:
+    using ProblemSink = std::function<void(const std::string&)>;
     template <typename T>
     struct Assets {
         std::vector<T> items;
@@ -111,6 +106,10 @@ class Package : public std::enable_shared_from_this<Package> {
     void makeMaterial(size_t index, gltf::Problems& problems);
     void makeClip(size_t index, gltf::Problems& problems);
     Material::Property propertyValue(const Value& v) const;
+    Material* materialAt(gltf::Index index) const;
+    Mesh* meshAt(gltf::Index index) const;
+    // A glTF node's path of names from its scene root.
+    std::string nodePath(gltf::Index node) const;
     std::optional<size_t> sceneIndex(std::string_view name) const;
     std::unique_ptr<SceneBuild> beginScene(size_t scene, Scene& target, ProblemSink sink) const;
     void checkAssets(std::vector<std::string>& problems) const;

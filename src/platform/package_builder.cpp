@@ -1,6 +1,6 @@
 // Building a package scene: objects first, spread over calls; then components and their fields in
 // one Engine::build, so references may point anywhere in the scene and nothing wakes half-made.
-#include <cmath>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
@@ -18,10 +18,6 @@ std::string describe(const Value& v) {
     if (const auto* members = v.asObject(); members && !members->empty())
         return "{\"" + members->front().first + "\": ...}";
     return v.typeName();
-}
-
-bool isIndexBelow(double n, size_t count) {
-    return n >= 0 && n < double(count) && n == std::trunc(n);
 }
 
 }  // namespace
@@ -216,9 +212,9 @@ struct Package::SceneBuild::State : FieldContext {
         const double* n = key->asNumber();
         if (!n)
             throw FieldError(std::string("expected a node path or index, got ") + key->typeName());
-        if (!isIndexBelow(*n, doc.nodes.size()))
-            return unresolved("node index " + formatFloat(float(*n)) + " out of range");
-        if (Object* o = objects[size_t(*n)].get()) return o;
+        auto index = AssetNames::index(*n, doc.nodes.size());
+        if (!index) return unresolved("node index " + formatFloat(float(*n)) + " out of range");
+        if (Object* o = objects[*index].get()) return o;
         return unresolved("node " + formatFloat(float(*n)) + " is not in scene \"" + sceneName +
                           "\"");
     }
@@ -229,10 +225,9 @@ struct Package::SceneBuild::State : FieldContext {
         if (!key)
             throw FieldError("expected {\"" + k + "\": <name or index>}, got " +
                              describe(reference));
-        if (!key->isString() && !key->isNumber())
-            throw FieldError("expected a " + k + " name or index, got " + key->typeName());
         std::string error;
         if (Lifetime* asset = package->asset(kind, *key, error)) return asset;
+        if (!key->isString() && !key->isNumber()) throw FieldError(error);
         return unresolved(error);
     }
 

@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static vzfuzz::PackageFuzzInput input;
     const std::vector<std::string> faults = input.run({data, size});
-    for (const std::string& fault : faults) std::fprintf(stderr, "broken promise: %s\n", fault.c_str());
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "broken promise: %s\n", fault.c_str());
     if (!faults.empty()) std::abort();
     return 0;
 }

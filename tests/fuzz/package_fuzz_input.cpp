@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
+#include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/gltf.h"
 #include "platform/package.h"
@@ -65,12 +68,13 @@ bool inRange(Index i, size_t size) {
 // Collects the promises of gltf.h and package.h that a result breaks.
 class Faults {
   public:
-    void expect(bool holds, const std::string& what) {
-        if (!holds) list.push_back(what);
+    void expect(bool holds, std::string_view what) {
+        if (!holds) list.emplace_back(what);
     }
     // kNone or a position in an array of the given size.
-    void index(Index i, size_t size, const std::string& what) {
-        expect(i == kNone || inRange(i, size), what + ": index " + std::to_string(i));
+    void index(Index i, size_t size, std::string_view what) {
+        if (i != kNone && !inRange(i, size))
+            list.push_back(std::string(what) + ": index " + std::to_string(i));
     }
     std::vector<std::string> list;
 };
@@ -86,12 +90,19 @@ void checkHierarchy(const Document& doc, Faults& faults) {
             parent[size_t(c)] = Index(n);
         }
     }
-    // With one parent each, a walk up longer than the node count is a cycle.
+    // With one parent each, a walk up that meets itself is a cycle; each node is walked once.
+    enum : uint8_t { kNew, kOnWalk, kDone };
+    std::vector<uint8_t> state(doc.nodes.size(), kNew);
+    std::vector<Index> walk;
     for (size_t n = 0; n < doc.nodes.size(); ++n) {
-        size_t steps = 0;
-        for (Index x = Index(n); x != kNone && steps <= doc.nodes.size(); x = parent[size_t(x)])
-            ++steps;
-        faults.expect(steps <= doc.nodes.size(), "cyclic hierarchy");
+        Index x = Index(n);
+        for (; x != kNone && state[size_t(x)] == kNew; x = parent[size_t(x)]) {
+            state[size_t(x)] = kOnWalk;
+            walk.push_back(x);
+        }
+        faults.expect(x == kNone || state[size_t(x)] == kDone, "cyclic hierarchy");
+        for (Index y : walk) state[size_t(y)] = kDone;
+        walk.clear();
     }
     faults.index(doc.scene, doc.scenes.size(), "default scene");
     for (const auto& s : doc.scenes)
@@ -157,17 +168,15 @@ void readEverything(const Document& doc, Faults& faults) {
     }
 }
 
-void readDocument(const fs::path& file, Faults& faults) {
-    vz::gltf::Result result = vz::gltf::load(file);
-    if (!result.document) return;
-    checkHierarchy(*result.document, faults);
-    checkIndices(*result.document, faults);
-    readEverything(*result.document, faults);
+void checkDocument(const Document& doc, Faults& faults) {
+    checkHierarchy(doc, faults);
+    checkIndices(doc, faults);
+    readEverything(doc, faults);
 }
 
-// Every asset by index and by name, as components and renderers reach them.
-void touchAssets(const vz::Package& package, Faults& faults) {
-    const Document& doc = package.document();
+// Every asset by index and by name, as components and renderers reach them; doc is the same
+// file as the reader gives it.
+void touchAssets(const vz::Package& package, const Document& doc, Faults& faults) {
     for (size_t i = 0; i < doc.materials.size(); ++i) {
         faults.expect(package.material(std::to_string(i)) != nullptr, "material by index");
         package.material(doc.materials[i].name);
@@ -179,7 +188,7 @@ void touchAssets(const vz::Package& package, Faults& faults) {
     }
     for (size_t i = 0; i < doc.meshes.size(); ++i) {
         vz::Mesh* m = package.mesh(std::to_string(i));
-        faults.expect(m != nullptr && m == package.meshAt(Index(i)), "mesh by index");
+        faults.expect(m != nullptr, "mesh by index");
         if (m) m->primitives();
     }
     for (size_t i = 0; i < doc.animations.size(); ++i) {
@@ -190,11 +199,33 @@ void touchAssets(const vz::Package& package, Faults& faults) {
         for (const auto& c : clip->channels)
             for (float t : {-1.0f, 0.0f, end * 0.5f, end, end + 1}) c.evaluate(t);
     }
-    for (size_t n = 0; n < doc.nodes.size(); ++n) package.nodePath(Index(n));
+}
+
+// Every state machine of the open scene through its parameters and states, so that the
+// package's clips pose the scene, cross-fades included.
+void driveAnimators(vz::Engine& engine, float frame) {
+    constexpr size_t kMaxEach = 8;  // bounds the frames a large scene costs
+    std::vector<vz::Ref<vz::Animator>> animators;
+    for (const auto& scene : engine.scenes())
+        scene->forEachObject([&](vz::Object& o) {
+            if (auto* a = o.getComponent<vz::Animator>(); a && animators.size() < kMaxEach)
+                animators.emplace_back(a);
+        });
+    for (auto& a : animators) {
+        for (size_t i = 0; a && i < std::min(a->parameters.size(), kMaxEach); ++i) {
+            const std::string name = a->parameters[i].name;
+            a->SetBool(name, !a->GetBool(name));
+            engine.step(frame);
+        }
+        for (size_t i = 0; a && i < std::min(a->states.size(), kMaxEach); ++i) {
+            a->Play(a->states[i].name);
+            engine.step(frame);
+        }
+    }
 }
 
 // Each scene in turn, a few nodes a frame, as the viewer opens them; each load closes the last.
-void openScenes(vz::Engine& engine, const vz::Package& package, Faults& faults) {
+void openScenes(vz::Engine& engine, const vz::Package& package, size_t nodes, Faults& faults) {
     constexpr size_t kBudget = 5;
     constexpr float kFrame = 0.25f;
     auto& scenes = engine.sceneManager();
@@ -203,7 +234,7 @@ void openScenes(vz::Engine& engine, const vz::Package& package, Faults& faults) 
         auto op = scenes.loadSceneAsync(name);
         faults.expect(op != nullptr, "a scene of the package does not load");
         if (!op) continue;
-        const size_t frames = package.document().nodes.size() / kBudget + 3;
+        const size_t frames = nodes / kBudget + 3;
         float last = 0;
         for (size_t f = 0; f < frames && !op->isDone(); ++f) {
             engine.step(kFrame);
@@ -213,22 +244,23 @@ void openScenes(vz::Engine& engine, const vz::Package& package, Faults& faults) 
         faults.expect(op->isDone(), "scene \"" + name + "\" did not open");
         faults.expect(scenes.activeSceneName() == name, "another scene is active");
         engine.step(kFrame);
-        engine.step(kFrame);
+        driveAnimators(engine, kFrame);
     }
     scenes.unloadAllPackages();
     engine.step(kFrame);
 }
 
-void loadPackage(const fs::path& file, Faults& faults) {
+// doc: what the reader made of the same file; nullptr when it refused it.
+void loadPackage(const fs::path& file, const Document* doc, Faults& faults) {
     vz::Package::check(file);
     vz::Viewer viewer;  // with a host bridge, as components that call the host expect
     vz::Engine& engine = viewer.engine();
     std::shared_ptr<vz::Package> package = engine.sceneManager().loadPackage(file);
-    if (!package) return;
-    faults.expect(package->sceneNames().size() == package->document().scenes.size(),
-                  "scene names");
-    touchAssets(*package, faults);
-    openScenes(engine, *package, faults);
+    faults.expect(bool(package) == bool(doc), "the package and the reader disagree on the file");
+    if (!package || !doc) return;
+    faults.expect(package->sceneNames().size() == doc->scenes.size(), "scene names");
+    touchAssets(*package, *doc, faults);
+    openScenes(engine, *package, doc->nodes.size(), faults);
 }
 
 }  // namespace
@@ -262,8 +294,9 @@ fs::path PackageFuzzInput::writePackage(std::span<const uint8_t> bytes) const {
 std::vector<std::string> PackageFuzzInput::run(std::span<const uint8_t> bytes) {
     const fs::path file = writePackage(bytes);
     Faults faults;
-    readDocument(file, faults);
-    loadPackage(file, faults);
+    const vz::gltf::Result read = vz::gltf::load(file);
+    if (read.document) checkDocument(*read.document, faults);
+    loadPackage(file, read.document ? &*read.document : nullptr, faults);
     return std::move(faults.list);
 }
 

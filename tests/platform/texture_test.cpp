@@ -65,21 +65,47 @@ TEST(TextureTest, ConcurrentFirstUsesDecodeOnce) {
     EXPECT_EQ(png.fetches, 1);
 }
 
+// A JPEG whose first Huffman table declares 300 codes.
+std::vector<uint8_t> jpegWithOversizedTable() {
+    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x3F, 0x00};  // length 2 + 17 + 300
+    for (int i = 0; i < 16; ++i) b.push_back(i == 8 ? 255 : i == 9 ? 45 : 0);
+    b.insert(b.end(), 300, 0x01);
+    b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
+
 TEST(TextureTest, MalformedImagesFailCleanly) {
     std::vector<uint8_t> truncated(kPng.begin(), kPng.begin() + 45);
     std::vector<uint8_t> badType = kPng;
     badType[25] = 5;  // no such colour type
     std::vector<uint8_t> hugeHeader = kPng;
     hugeHeader[16] = 0x7f;  // width 0x7f000002
-    const std::vector<std::vector<uint8_t>> cases = {
-        {}, truncated, badType, hugeHeader, {'G', 'I', 'F', '8', '9', 'a'}, {0xff, 0xd8, 0xff}};
-    for (const auto& bytes : cases) {
-        Encoded image(bytes);
+    std::vector<uint8_t> emptyFirstData = kPng;
+    const uint8_t emptyIdat[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    emptyFirstData.insert(emptyFirstData.begin() + 33, std::begin(emptyIdat), std::end(emptyIdat));
+    std::vector<uint8_t> longChunk = kPng;
+    longChunk[33] = 0x40;  // the image data claims a gigabyte
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* why;
+    } cases[] = {
+        {{}, "image of 0 bytes"},
+        {truncated, "cannot decode image"},
+        {badType, "cannot decode image"},
+        {hugeHeader, "cannot decode image"},
+        {{'G', 'I', 'F', '8', '9', 'a'}, "cannot decode image"},
+        {{0xff, 0xd8, 0xff}, "cannot decode image"},
+        {jpegWithOversizedTable(), "cannot decode image: Huffman table of more than 255 codes"},
+        {emptyFirstData, "cannot decode image: empty image data chunk"},
+        {longChunk, "cannot decode image: chunk longer than the file"},
+    };
+    for (const auto& c : cases) {
+        Encoded image(c.bytes);
         auto t = image.texture();
-        EXPECT_FALSE(t->decode()) << bytes.size();
+        EXPECT_FALSE(t->decode()) << c.why;
         EXPECT_THAT(t->pixels(), IsEmpty());
         EXPECT_EQ(t->width(), 0);
-        EXPECT_THAT(t->error(), HasSubstr("texture \"Wrap\": ")) << bytes.size();
+        EXPECT_THAT(t->error(), HasSubstr(std::string("texture \"Wrap\": ") + c.why));
     }
 }
 
