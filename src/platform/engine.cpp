@@ -22,8 +22,10 @@ std::string excerpt(std::string_view text) {
 }
 
 void collectSubtree(Object& o, std::vector<Object*>& out) {
-    out.push_back(&o);
-    for (Object* c : o.children()) collectSubtree(*c, out);
+    o.visitSubtree([&](Object& each) {
+        out.push_back(&each);
+        return true;
+    });
 }
 
 }  // namespace

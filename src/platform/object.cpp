@@ -69,18 +69,31 @@ void Object::setActive(bool active) {
 }
 
 void Object::propagateActivation(bool nowActive) {
-    // Callbacks may add components or children: walk by index and over a copy.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (nowActive) {
-            engine().activate(c);
-        } else {
-            engine().deactivate(c);
+    visitSubtree([&](Object& o) {
+        // An inactive child keeps its subtree inactive whatever its parents do.
+        if (&o != this && !o.activeSelf_) return false;
+        // Callbacks may add components: walk by index.
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (nowActive) {
+                engine().activate(c);
+            } else {
+                engine().deactivate(c);
+            }
         }
+        return true;
+    });
+}
+
+void Object::visitSubtree(const std::function<bool(Object&)>& visit) const {
+    // An explicit stack: hierarchies from packages may be far deeper than the call stack.
+    std::vector<Object*> stack{const_cast<Object*>(this)};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!visit(*o)) continue;
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
     }
-    auto kids = children_;
-    for (Object* child : kids)
-        if (child->activeSelf_) child->propagateActivation(nowActive);
 }
 
 Object& Object::child(long long index) const {
@@ -144,7 +157,14 @@ Object* Object::find(std::string_view path) const {
 }
 
 std::string Object::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    std::vector<const Object*> chain;
+    for (const Object* o = this; o; o = o->parent_) chain.push_back(o);
+    std::string text;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!text.empty() || it != chain.rbegin()) text += '/';
+        text += (*it)->name_;
+    }
+    return text;
 }
 
 Vec3 Object::position() const {
@@ -156,7 +176,9 @@ void Object::setPosition(Vec3 p) {
 }
 
 Quat Object::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    Quat q = localRotation_;
+    for (const Object* o = parent_; o; o = o->parent_) q = o->localRotation_ * q;
+    return q;
 }
 
 void Object::setRotation(Quat q) {
@@ -164,19 +186,29 @@ void Object::setRotation(Quat q) {
 }
 
 Vec3 Object::lossyScale() const {
-    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+    Vec3 s = localScale_;
+    for (const Object* o = parent_; o; o = o->parent_) s = scale(o->localScale_, s);
+    return s;
 }
 
 Vec3 Object::transformPoint(Vec3 local) const {
-    Vec3 p = localPosition_ + localRotation_ * scale(localScale_, local);
-    return parent_ ? parent_->transformPoint(p) : p;
+    Vec3 p = local;
+    for (const Object* o = this; o; o = o->parent_)
+        p = o->localPosition_ + o->localRotation_ * scale(o->localScale_, p);
+    return p;
 }
 
 Vec3 Object::inverseTransformPoint(Vec3 world) const {
-    Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-    Vec3 r = localRotation_.inverse() * (p - localPosition_);
+    std::vector<const Object*> chain;
+    for (const Object* o = this; o; o = o->parent_) chain.push_back(o);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
+    Vec3 p = world;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Object& o = **it;
+        Vec3 r = o.localRotation_.inverse() * (p - o.localPosition_);
+        p = {div(r.x, o.localScale_.x), div(r.y, o.localScale_.y), div(r.z, o.localScale_.z)};
+    }
+    return p;
 }
 
 void Object::lookAt(Vec3 worldTarget, Vec3 up) {

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects and the components attached to them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,9 @@ class Object : public Lifetime {
     Object* find(std::string_view path) const;
     // Path of names from the scene root.
     std::string path() const;
+    // Depth first, parents before children, children in order; visit returns whether to go
+    // into the object's children (taken as they are once the object has been visited).
+    void visitSubtree(const std::function<bool(Object&)>& visit) const;
 
     // Transform: local values are stored, world values derived through the parents.
     Vec3 localPosition() const { return localPosition_; }
@@ -159,10 +163,13 @@ class Object : public Lifetime {
     template <typename T>
     T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* t = getComponent<T>()) return t;
-        for (Object* c : children_)
-            if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        T* found = nullptr;
+        visitSubtree([&](Object& o) {
+            if (found || (!includeInactive && !o.activeSelf_)) return false;
+            found = o.getComponent<T>();
+            return !found;
+        });
+        return found;
     }
 
   private:

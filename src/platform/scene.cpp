@@ -33,17 +33,13 @@ Object* Scene::find(std::string_view path) const {
     return nullptr;
 }
 
-namespace {
-void visitTree(Object& o, const std::function<void(Object&)>& visit) {
-    visit(o);
-    auto kids = o.children();
-    for (Object* c : kids) visitTree(*c, visit);
-}
-}  // namespace
-
 void Scene::forEachObject(const std::function<void(Object&)>& visit) const {
     auto roots = roots_;
-    for (Object* r : roots) visitTree(*r, visit);
+    for (Object* r : roots)
+        r->visitSubtree([&](Object& o) {
+            visit(o);
+            return true;
+        });
 }
 
 std::unique_ptr<Object> Scene::release(Object& object) {

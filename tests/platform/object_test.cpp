@@ -260,3 +260,30 @@ TEST_F(ObjectTest, ComponentLookupsUpAndDownTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Packages may nest far deeper than the call stack could follow: every walk is iterative.
+TEST_F(ObjectTest, DeepHierarchiesNeedNoDeepStack) {
+    constexpr int kDepth = 200000;
+    Object* root = &make("N");
+    Object* leaf = root;
+    for (int i = 1; i < kDepth; ++i) {
+        leaf = &make("N", leaf);
+        leaf->setLocalPosition({0, 1, 0});
+    }
+    leaf->addComponent<Linker>();
+    EXPECT_EQ(leaf->position(), (Vec3{0, float(kDepth - 1), 0}));
+    leaf->setPosition({0, 0, 0});
+    EXPECT_EQ(leaf->localPosition(), (Vec3{0, -float(kDepth - 2), 0}));
+    EXPECT_EQ(leaf->path().size(), size_t(kDepth) * 2 - 1);
+    EXPECT_EQ(root->getComponentInChildren<Linker>(), leaf->getComponent<Linker>());
+    root->setActive(false);
+    EXPECT_FALSE(leaf->getComponent<Linker>()->isActiveAndEnabled());
+    root->setActive(true);
+    viewer.engine().destroy(*root);
+    viewer.step(0.1f);
+    EXPECT_EQ(viewer.engine().find("N"), nullptr);
+}
+
+}  // namespace
