@@ -14,8 +14,8 @@ VZ_REGISTER(DemoDoor, "DemoDoor",
                 .op("Toggle", &DemoDoor::Toggle)
                 .op("SwingTime", &DemoDoor::SwingTime))
 
-void DemoDoor::awake() {
-    closedAngles_ = gameObject().localEulerAngles();
+void DemoDoor::onCreate() {
+    closedAngles_ = object().localEulerAngles();
 }
 
 void DemoDoor::onDestroy() {
@@ -44,9 +44,9 @@ void DemoDoor::swing(bool open) {
     motion_.Kill();
     motion_ = engine()
                   .tweens()
-                  .localRotate(gameObject(), open ? openAngles : closedAngles_, swingTime)
+                  .localRotate(object(), open ? openAngles : closedAngles_, swingTime)
                   .ease(vz::Ease::InOutSine)
-                  .onComplete([this] { reporter->doorStopped(gameObject().name()); });
+                  .onComplete([this] { reporter->doorStopped(object().name()); });
 }
 
 }  // namespace vzviewer

@@ -26,7 +26,7 @@ class DemoDoor : public vz::Component {
     void SwingTime(const std::string& seconds);
 
   protected:
-    void awake() override;
+    void onCreate() override;
     void onDestroy() override;
 
   private:

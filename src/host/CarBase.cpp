@@ -6,8 +6,8 @@ void CarBase::LogError(const std::string& msg) {
     engine().log().error(msg);
     if (!error) return;
     error->text = msg;
-    error->gameObject().setActive(true);
-    StartRoutine(hideErrorLater(&error->gameObject()));
+    error->object().setActive(true);
+    StartRoutine(hideErrorLater(&error->object()));
 }
 
 vz::Routine CarBase::hideErrorLater(vz::Ref<vz::Object> textObject) {

@@ -23,7 +23,7 @@ void buildBaseScene(vz::Scene& scene) {
 
 }  // namespace
 
-void SceneLoader::awake() {
+void SceneLoader::onCreate() {
     VZNativeCaller::CallNative("SceneLoader:loaded:" + engine().sceneManager().activeSceneName());
 }
 

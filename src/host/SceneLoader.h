@@ -22,7 +22,7 @@ class SceneLoader : public BaseMonBehaviour {
     void UnLoadAllScene(const std::string& name);
 
   protected:
-    void awake() override;
+    void onCreate() override;
 
   private:
     vz::Routine loadSequence(std::string path, std::string name);

@@ -99,7 +99,7 @@ void FieldCodec<AnimatorTransition>::decode(AnimatorTransition& out, const Value
 
 void Animator::error(std::string_view operation, const std::string& reason) const {
     engine().log().error("Animator." + std::string(operation) + ": " + reason + " on \"" +
-                         gameObject().path() + "\"");
+                         object().path() + "\"");
 }
 
 int Animator::parameterIndex(std::string_view name) const {
@@ -185,7 +185,7 @@ void Animator::bindState(const AnimatorState& state) {
     bound_.push_back(b);
     if (!state.clip) return;
     bound_.back().length = state.clip->duration();
-    const Scene& scene = gameObject().scene();
+    const Scene& scene = object().scene();
     for (const AnimationClip::Channel& c : state.clip->channels) {
         Object* target = c.valid() ? scene.find(c.target) : nullptr;
         channelTracks_.push_back(target ? trackFor(*target, c.path) : -1);

@@ -90,7 +90,7 @@ class Animator : public Component {
     void rebind();
 
   protected:
-    void awake() override { rebind(); }
+    void onCreate() override { rebind(); }
     void update() override;
 
   private:

@@ -154,7 +154,7 @@ void Engine::destroyComponentNow(Component& c) {
         c.enableCalled_ = false;
         callback(c, "onDisable", &Component::onDisable);
     }
-    if (c.awoken_) callback(c, "onDestroy", &Component::onDestroy);
+    if (c.created_) callback(c, "onDestroy", &Component::onDestroy);
     stopRoutines(c);
     c.endLife();
     components_[c.slot_] = nullptr;
@@ -290,11 +290,11 @@ void Engine::registerComponent(Component& c) {
 }
 
 void Engine::activate(Component& c) {
-    if (buildDepth_ > 0 && !c.awoken_) return;  // wakes when the build ends
+    if (buildDepth_ > 0 && !c.created_) return;  // wakes when the build ends
     if (c.destroying_ || !c.object_->activeInHierarchy()) return;
-    if (!c.awoken_) {
-        c.awoken_ = true;
-        callback(c, "awake", &Component::awake);
+    if (!c.created_) {
+        c.created_ = true;
+        callback(c, "onCreate", &Component::onCreate);
     }
     if (c.enabled_ && !c.enableCalled_ && c.object_->activeInHierarchy()) {
         c.enableCalled_ = true;
@@ -329,7 +329,7 @@ void Engine::runUpdates(bool late) {
         Component* c = components_[i];
         if (!c || !c->started_ || c->going() || !c->isActiveAndEnabled()) continue;
         if (late) {
-            callback(*c, "lateUpdate", &Component::lateUpdate);
+            callback(*c, "afterUpdate", &Component::afterUpdate);
         } else {
             callback(*c, "update", &Component::update);
         }

@@ -9,7 +9,7 @@
 //  4. update();
 //  5. routines resume;
 //  6. tweens advance, in creation order;
-//  7. lateUpdate();
+//  7. afterUpdate();
 //  8. the camera rig;
 //  9. render and post-render notifications;
 // 10. end of frame: deferred destroys, then finished scene loads and unloads are handed over.

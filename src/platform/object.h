@@ -18,8 +18,8 @@ class Object;
 struct TypeInfo;
 
 // A behaviour attached to a scene object. Callbacks follow the engine's fixed frame order:
-// awake and onEnable run inside the call that creates or activates it, start before its first
-// update, then update and lateUpdate every frame while enabled in an active object.
+// onCreate and onEnable run inside the call that creates or activates it, start before its first
+// update, then update and afterUpdate every frame while enabled in an active object.
 class Component : public Lifetime {
   public:
     Component() = default;
@@ -31,7 +31,7 @@ class Component : public Lifetime {
     // A copy for a template instantiation; references are remapped by the caller.
     virtual std::unique_ptr<Component> clone() const = 0;
 
-    Object& gameObject() const { return *object_; }
+    Object& object() const { return *object_; }
     Engine& engine() const;
 
     bool enabled() const { return enabled_; }
@@ -45,11 +45,11 @@ class Component : public Lifetime {
     void StopAllRoutines();
 
   protected:
-    virtual void awake() {}
+    virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void start() {}
     virtual void update() {}
-    virtual void lateUpdate() {}
+    virtual void afterUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -62,7 +62,7 @@ class Component : public Lifetime {
 
     Object* object_ = nullptr;
     bool enabled_ = true;
-    bool awoken_ = false;
+    bool created_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran without a matching onDisable
     bool destroying_ = false;

@@ -69,7 +69,7 @@ class Package : public std::enable_shared_from_this<Package> {
         // Fraction of the objects created so far; 1 once finished.
         float progress() const;
         // Creates what is left, then the components and their fields inside Engine::build, so
-        // awake and onEnable run once the whole scene is complete. Later calls do nothing.
+        // onCreate and onEnable run once the whole scene is complete. Later calls do nothing.
         void finish();
 
       private:

@@ -24,7 +24,7 @@ class FuzzTarget : public CarBase {
   public:
     std::vector<int> slots = {0, 0, 0, 0};
     vz::Ref<vz::Object> part;
-    vz::Ref<vz::Object> prefab;
+    vz::Ref<vz::Object> blueprint;
     std::vector<vz::Ref<vz::Object>> spawned;
     vz::Color tint;
     static inline std::string lastSanity;
@@ -52,11 +52,11 @@ class FuzzTarget : public CarBase {
             if (spawned.front()) engine().destroy(*spawned.front());
             spawned.erase(spawned.begin());
         }
-        spawned.emplace_back(engine().instantiate(*prefab, &gameObject()));
+        spawned.emplace_back(engine().instantiate(*blueprint, &object()));
     }
     void Kill() { engine().destroy(*part); }
     void Heal() {
-        if (!part) part = &gameObject().scene().createObject("Part");
+        if (!part) part = &object().scene().createObject("Part");
     }
     void Error(const std::string& t) { LogError(t); }
     void Send(const std::string& t) { VZNativeCaller::CallNative(t); }
@@ -74,7 +74,7 @@ class FuzzTarget : public CarBase {
 };
 
 VZ_REGISTER(FuzzTarget, "CoreTestFuzzTarget", CarBase::describe(t);
-            t.field("part", &FuzzTarget::part); t.field("prefab", &FuzzTarget::prefab);
+            t.field("part", &FuzzTarget::part); t.field("blueprint", &FuzzTarget::blueprint);
             t.op("Int", &FuzzTarget::Int); t.op("Float", &FuzzTarget::Float);
             t.op("Hex", &FuzzTarget::Hex); t.op("List", &FuzzTarget::List);
             t.op("Toggle", &FuzzTarget::Toggle); t.op("Wait", &FuzzTarget::Wait);
@@ -92,8 +92,8 @@ class Traffic {
     }
 
     std::string object() {
-        static const char* const known[] = {"Api",    "Part",  "Prefab", "Templates",
-                                            "Canvas", "Error", "api",    "Api "};
+        static const char* const known[] = {"Api",    "Part",  "Blueprint", "Templates",
+                                            "Canvas", "Error", "api",       "Api "};
         return pick(known);
     }
     std::string operation() {
@@ -164,16 +164,17 @@ TEST(Fuzz, RandomCommandsNeverBreakTheViewer) {
         scene.createObject("Error", &canvas).addComponent<vz::Text>();
         vz::Object& templates = scene.createObject("Templates");
         templates.setActive(false);
-        vz::Object& prefab = scene.createObject("Prefab", &templates);
-        scene.createObject("Part", &prefab);
-        set(prefab.addComponent<FuzzTarget>(), "part", vztest::nodeRef("Templates/Prefab/Part"));
+        vz::Object& blueprint = scene.createObject("Blueprint", &templates);
+        scene.createObject("Part", &blueprint);
+        set(blueprint.addComponent<FuzzTarget>(), "part",
+            vztest::nodeRef("Templates/Blueprint/Part"));
 
         vz::Object& api = scene.createObject("Api");
         scene.createObject("Part").addComponent<FuzzTarget>();
         for (int i = 0; i < 2; ++i) {
             auto& target = api.addComponent<FuzzTarget>();
             set(target, "part", vztest::nodeRef("Part"));
-            set(target, "prefab", vztest::nodeRef("Templates/Prefab"));
+            set(target, "blueprint", vztest::nodeRef("Templates/Blueprint"));
             set(target, "error", vztest::nodeRef("Canvas/Error"));
         }
         scene.createObject("Api").addComponent<FuzzTarget>();  // a twin without references

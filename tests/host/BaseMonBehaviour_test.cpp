@@ -35,7 +35,7 @@ class Delayer : public BaseMonBehaviour {
             seconds, [] { throw vz::MissingReference("cover is unset"); }, false);
     }
     void Delay(const std::string& text) { after(vz::parseFloat(text)); }
-    void Kill() { engine().destroy(gameObject()); }
+    void Kill() { engine().destroy(object()); }
 };
 
 VZ_REGISTER(Delayer, "CoreTestDelayer", t.op("Delay", &Delayer::Delay);

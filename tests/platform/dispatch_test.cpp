@@ -33,12 +33,12 @@ class Panel : public vz::Component {
         note("second " + std::to_string(n));
     }
     void Boom() { throw std::out_of_range("not an abort"); }
-    void Chain() { engine().post({gameObject().name(), "Ping", std::nullopt}); }
+    void Chain() { engine().post({object().name(), "Ping", std::nullopt}); }
     // Removes the other objects of its name: "destroy" or "hide".
     void Cull(const std::string& how) {
         note("Cull");
-        for (vz::Object* o : engine().findAll(gameObject().name())) {
-            if (o == &gameObject()) continue;
+        for (vz::Object* o : engine().findAll(object().name())) {
+            if (o == &object()) continue;
             if (how == "destroy") engine().destroy(*o);
             if (how == "hide") o->setActive(false);
         }

@@ -31,7 +31,7 @@ class Recorder : public vz::Component {
     void Ping() { note("command@" + std::to_string(engine().time().frameCount)); }
 
   protected:
-    void awake() override { note("awake"); }
+    void onCreate() override { note("onCreate"); }
     void onEnable() override { note("onEnable"); }
     void start() override {
         note("start");
@@ -41,7 +41,7 @@ class Recorder : public vz::Component {
         note("update");
         if (onUpdate) onUpdate();
     }
-    void lateUpdate() override { note("lateUpdate"); }
+    void afterUpdate() override { note("afterUpdate"); }
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
 
@@ -76,11 +76,11 @@ class EngineTest : public vztest::CoreTest {
 TEST_F(EngineTest, LifecycleFromCreationToDestroy) {
     Object& o = make("O");
     o.addComponent<Recorder>();
-    EXPECT_THAT(take(), ElementsAre("r.awake", "r.onEnable"));
+    EXPECT_THAT(take(), ElementsAre("r.onCreate", "r.onEnable"));
     viewer.step(0.1f);
-    EXPECT_THAT(take(), ElementsAre("r.start", "r.update", "r.lateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("r.start", "r.update", "r.afterUpdate"));
     viewer.step(0.1f);
-    EXPECT_THAT(take(), ElementsAre("r.update", "r.lateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("r.update", "r.afterUpdate"));
     engine().destroy(o);
     EXPECT_THAT(take(), IsEmpty());
     viewer.step(0.1f);
@@ -95,8 +95,8 @@ TEST_F(EngineTest, BuildHoldsCreationCallbacksUntilItEnds) {
         record(o, "outer").withRoutine = true;
         EXPECT_THAT(events, IsEmpty());
     });
-    EXPECT_THAT(take(),
-                ElementsAre("inner.awake", "inner.onEnable", "outer.awake", "outer.onEnable"));
+    EXPECT_THAT(take(), ElementsAre("inner.onCreate", "inner.onEnable", "outer.onCreate",
+                                    "outer.onEnable"));
 }
 
 TEST_F(EngineTest, FailedBuildStillWakesWhatItMade) {
@@ -105,9 +105,9 @@ TEST_F(EngineTest, FailedBuildStillWakesWhatItMade) {
         throw vz::Abort("malformed");
     }),
                  vz::Abort);
-    EXPECT_THAT(take(), ElementsAre("made.awake", "made.onEnable"));
+    EXPECT_THAT(take(), ElementsAre("made.onCreate", "made.onEnable"));
     viewer.step(0.1f);
-    EXPECT_THAT(take(), ElementsAre("made.start", "made.update", "made.lateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("made.start", "made.update", "made.afterUpdate"));
 }
 
 TEST_F(EngineTest, InactiveObjectWakesOnActivation) {
@@ -118,14 +118,14 @@ TEST_F(EngineTest, InactiveObjectWakesOnActivation) {
     viewer.step(0.1f);
     EXPECT_THAT(take(), IsEmpty());
     parent.setActive(true);
-    EXPECT_THAT(take(), ElementsAre("r.awake", "r.onEnable"));
+    EXPECT_THAT(take(), ElementsAre("r.onCreate", "r.onEnable"));
     o.setActive(false);
     o.setActive(true);
     EXPECT_THAT(take(), ElementsAre("r.onDisable", "r.onEnable"));
     viewer.step(0.1f);
     viewer.step(0.1f);
     EXPECT_THAT(take(),
-                ElementsAre("r.start", "r.update", "r.lateUpdate", "r.update", "r.lateUpdate"));
+                ElementsAre("r.start", "r.update", "r.afterUpdate", "r.update", "r.afterUpdate"));
 }
 
 TEST_F(EngineTest, DisabledComponentGetsNoUpdates) {
@@ -133,10 +133,10 @@ TEST_F(EngineTest, DisabledComponentGetsNoUpdates) {
     Recorder& r = record(o, "r");
     r.setEnabled(false);
     viewer.step(0.1f);
-    EXPECT_THAT(take(), ElementsAre("r.awake", "r.onEnable", "r.onDisable"));
+    EXPECT_THAT(take(), ElementsAre("r.onCreate", "r.onEnable", "r.onDisable"));
     r.setEnabled(true);
     viewer.step(0.1f);
-    EXPECT_THAT(take(), ElementsAre("r.onEnable", "r.start", "r.update", "r.lateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("r.onEnable", "r.start", "r.update", "r.afterUpdate"));
 }
 
 TEST_F(EngineTest, FrameRunsInItsDocumentedOrder) {
@@ -153,7 +153,7 @@ TEST_F(EngineTest, FrameRunsInItsDocumentedOrder) {
     viewer.step(0.1f);
     // The command runs before time advances; a destroyed object gets no further callbacks
     // in the frame except its disable and destroy at the end.
-    EXPECT_THAT(take(), ElementsAre("a.command@1", "a.update", "a.routine", "a.lateUpdate",
+    EXPECT_THAT(take(), ElementsAre("a.command@1", "a.update", "a.routine", "a.afterUpdate",
                                     "d.onDisable", "d.onDestroy"));
     EXPECT_EQ(engine().time().frameCount, 2);
 }
@@ -177,10 +177,10 @@ TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrame) {
         if (std::exchange(once, false)) record(make("Late"), "late");
     };
     viewer.step(0.1f);
-    EXPECT_THAT(take(), ElementsAre("a.update", "late.awake", "late.onEnable", "a.lateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("a.update", "late.onCreate", "late.onEnable", "a.afterUpdate"));
     viewer.step(0.1f);
-    EXPECT_THAT(take(), ElementsAre("late.start", "a.update", "late.update", "a.lateUpdate",
-                                    "late.lateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("late.start", "a.update", "late.update", "a.afterUpdate",
+                                    "late.afterUpdate"));
 }
 
 TEST_F(EngineTest, FailingCallbackIsLoggedAndOthersRun) {
@@ -226,7 +226,7 @@ TEST_F(EngineTest, BuiltinSceneReplacesTheOpenOnes) {
     take();
     EXPECT_TRUE(engine().openBuiltinScene("CoreTestBuiltin"));
     EXPECT_THAT(take(),
-                ElementsAre("old.onDisable", "old.onDestroy", "built.awake", "built.onEnable"));
+                ElementsAre("old.onDisable", "old.onDestroy", "built.onCreate", "built.onEnable"));
     ASSERT_EQ(engine().scenes().size(), 1u);
     EXPECT_NE(engine().find("Built"), nullptr);
     EXPECT_FALSE(engine().openBuiltinScene("CoreTestNoSuchScene"));

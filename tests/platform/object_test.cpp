@@ -26,7 +26,7 @@ class Linker : public vz::Component {
     Object* targetAtAwake = nullptr;
 
   protected:
-    void awake() override { targetAtAwake = target.get(); }
+    void onCreate() override { targetAtAwake = target.get(); }
 };
 
 VZ_REGISTER(Linker, "CoreTestLinker", t.field("target", &Linker::target);

@@ -35,7 +35,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::UnorderedElementsAreArray;
 
-// One field of every kind a package can set, and what awake saw.
+// One field of every kind a package can set, and what onCreate saw.
 class Probe : public vz::Component {
     VZ_COMPONENT(Probe)
   public:
@@ -57,10 +57,10 @@ class Probe : public vz::Component {
     vz::Ref<vz::AnimationClip> clip;
 
     static inline int awakened = 0;
-    std::string peerLabelAtAwake = "(not awake)";
+    std::string peerLabelAtAwake = "(not onCreate)";
 
   protected:
-    void awake() override {
+    void onCreate() override {
         ++awakened;
         peerLabelAtAwake = peer ? peer->label : "(no peer)";
     }

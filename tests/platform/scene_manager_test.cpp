@@ -22,15 +22,15 @@ using ::testing::StartsWith;
 
 std::vector<std::string> events;
 
-// Notes its lifecycle in events as "<label>.<callback>", awake with the active scene's name.
+// Notes its lifecycle in events as "<label>.<callback>", onCreate with the active scene's name.
 class ScenePart : public vz::Component {
     VZ_COMPONENT(ScenePart)
   public:
     std::string label;
 
   protected:
-    void awake() override {
-        events.push_back(label + ".awake in " + engine().sceneManager().activeSceneName());
+    void onCreate() override {
+        events.push_back(label + ".onCreate in " + engine().sceneManager().activeSceneName());
     }
     void onDestroy() override { events.push_back(label + ".onDestroy"); }
 };
@@ -141,7 +141,8 @@ TEST_F(SceneManagerTest, SceneBuildsOverFramesOutOfSightThenReplacesTheOpenOnes)
     }
     EXPECT_THAT(progress, ElementsAre(0.0f, 0.4f, 0.8f));
     EXPECT_EQ(op->progress(), 1.0f);
-    EXPECT_THAT(events, ElementsAre("old.awake in Test", "old.onDestroy", "first.awake in First"));
+    EXPECT_THAT(events,
+                ElementsAre("old.onCreate in Test", "old.onDestroy", "first.onCreate in First"));
     EXPECT_THAT(openScenes(), ElementsAre("First"));
     EXPECT_NE(engine().activeScene()->find("Part/A"), nullptr);
 }
@@ -189,7 +190,7 @@ TEST_F(SceneManagerTest, BuildIndicesFollowRegistrationWithTheBaseSceneFirst) {
     viewer.step(0.1f);
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(scenes.activeSceneName(), "ScnTestTwo");
-    EXPECT_THAT(events, ElementsAre("ScnTestTwo.awake in ScnTestTwo"));
+    EXPECT_THAT(events, ElementsAre("ScnTestTwo.onCreate in ScnTestTwo"));
 }
 
 TEST_F(SceneManagerTest, RequestsOpenInTheOrderMade) {
@@ -199,8 +200,8 @@ TEST_F(SceneManagerTest, RequestsOpenInTheOrderMade) {
     ASSERT_TRUE(first && second);
     viewer.step(0.1f);
     EXPECT_TRUE(first->isDone() && second->isDone());
-    EXPECT_THAT(events,
-                ElementsAre("first.awake in First", "first.onDestroy", "second.awake in Second"));
+    EXPECT_THAT(events, ElementsAre("first.onCreate in First", "first.onDestroy",
+                                    "second.onCreate in Second"));
     EXPECT_THAT(openScenes(), ElementsAre("Second"));
 }
 
@@ -215,8 +216,8 @@ TEST_F(SceneManagerTest, TheNewestPackageWinsASceneName) {
     runUntilDone(*op);
     ASSERT_TRUE(scenes.loadPackage(package));  // again: now the newest
     runUntilDone(*scenes.loadSceneAsync("Second"));
-    EXPECT_THAT(events, ElementsAre("copied.awake in Second", "copied.onDestroy",
-                                    "second.awake in Second"));
+    EXPECT_THAT(events, ElementsAre("copied.onCreate in Second", "copied.onDestroy",
+                                    "second.onCreate in Second"));
 }
 
 TEST_F(SceneManagerTest, UnloadClosesTheNamedSceneAtTheEndOfTheFrame) {
@@ -277,10 +278,10 @@ TEST_F(SceneManagerTest, ReloadStartsTheActiveSceneAfresh) {
 
     ASSERT_TRUE(engine().openBuiltinScene("ScnTestOne"));
     runUntilDone(*scenes.reloadActiveScene());
-    EXPECT_THAT(events,
-                ElementsAre("first.awake in First", "changed.onDestroy", "first.awake in First",
-                            "first.onDestroy", "ScnTestOne.awake in ScnTestOne",
-                            "ScnTestOne.onDestroy", "ScnTestOne.awake in ScnTestOne"));
+    EXPECT_THAT(events, ElementsAre("first.onCreate in First", "changed.onDestroy",
+                                    "first.onCreate in First", "first.onDestroy",
+                                    "ScnTestOne.onCreate in ScnTestOne", "ScnTestOne.onDestroy",
+                                    "ScnTestOne.onCreate in ScnTestOne"));
 
     engine().closeAllScenes();
     EXPECT_FALSE(scenes.reloadActiveScene());
