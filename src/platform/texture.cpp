@@ -185,33 +185,31 @@ std::span<const uint8_t> Texture::pixels() const {
 }
 
 void Texture::decodeOnce() const {
-    const std::string where = "texture \"" + name_ + "\": ";
     gltf::Bytes bytes;
     if (source_)
         bytes = source_();
     else
         bytes.error = "no image";
-    if (!bytes.ok()) {
-        error_ = where + bytes.error;
-    } else if (bytes.data.empty() || bytes.data.size() > size_t(INT_MAX)) {
-        error_ = where + "image of " + std::to_string(bytes.data.size()) + " bytes";
-    } else if (const char* why = unsafeImage(bytes.data)) {
-        error_ = where + "cannot decode image: " + why;
-    } else {
-        int w = 0, h = 0, channels = 0;
-        stbi_uc* rgba =
-            stbi_load_from_memory(bytes.data.data(), int(bytes.data.size()), &w, &h, &channels, 4);
-        if (rgba) {
-            width_ = w;
-            height_ = h;
-            pixels_.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
-            stbi_image_free(rgba);
-        } else {
-            const char* why = stbi_failure_reason();
-            error_ = where + "cannot decode image: " + (why ? why : "corrupt data");
-        }
-    }
+    std::string why = bytes.ok() ? decodeImage(bytes.data) : bytes.error;
+    if (!why.empty()) error_ = "texture \"" + name_ + "\": " + why;
     done_.store(true, std::memory_order_release);
+}
+
+std::string Texture::decodeImage(std::span<const uint8_t> bytes) const {
+    if (bytes.empty() || bytes.size() > size_t(INT_MAX))
+        return "image of " + std::to_string(bytes.size()) + " bytes";
+    if (const char* why = unsafeImage(bytes)) return std::string("cannot decode image: ") + why;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!rgba) {
+        const char* why = stbi_failure_reason();
+        return std::string("cannot decode image: ") + (why ? why : "corrupt data");
+    }
+    width_ = w;
+    height_ = h;
+    pixels_.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
+    stbi_image_free(rgba);
+    return {};
 }
 
 }  // namespace vz

@@ -49,6 +49,8 @@ class Texture : public Lifetime, public std::enable_shared_from_this<Texture> {
 
   private:
     void decodeOnce() const;
+    // Why the PNG or JPEG bytes cannot be decoded; empty when the pixels are in place.
+    std::string decodeImage(std::span<const uint8_t> bytes) const;
 
     std::string name_;
     Source source_;
