@@ -56,13 +56,13 @@ class Probe : public vz::Component {
     vz::Ref<vz::Texture> icon;
     vz::Ref<vz::AnimationClip> clip;
 
-    static inline int awakened = 0;
-    std::string peerLabelAtAwake = "(not onCreate)";
+    static inline int created = 0;
+    std::string peerLabelAtCreate = "(not created)";
 
   protected:
     void onCreate() override {
-        ++awakened;
-        peerLabelAtAwake = peer ? peer->label : "(no peer)";
+        ++created;
+        peerLabelAtCreate = peer ? peer->label : "(no peer)";
     }
 };
 
@@ -158,7 +158,7 @@ class PackageTest : public vztest::CoreTest {
         dir = mkdtemp(pattern.data());
         writeFile("data.bin", sampleBin());
         writeFile("wrap.png", kPng);
-        Probe::awakened = 0;
+        Probe::created = 0;
     }
     ~PackageTest() override { fs::remove_all(dir); }
 
@@ -253,13 +253,13 @@ TEST_F(PackageTest, FieldsOfEveryKindAndReferencesForwardByPathIndexAndComponent
     EXPECT_NE(probe->clip.get(), nullptr);
 }
 
-TEST_F(PackageTest, AwakeRunsOnceEveryFieldOfTheSceneIsSet) {
+TEST_F(PackageTest, OnCreateRunsOnceEveryFieldOfTheSceneIsSet) {
     auto package = load(kSample);
     ASSERT_TRUE(package);
     package->buildScene("Main", scene);
-    // Car's peer comes later in the scene, yet its fields were set before Car woke.
-    EXPECT_EQ(at("Car").getComponent<Probe>()->peerLabelAtAwake, "panel");
-    EXPECT_EQ(Probe::awakened, 2);
+    // Car's peer comes later in the scene, yet its fields were set before Car's onCreate.
+    EXPECT_EQ(at("Car").getComponent<Probe>()->peerLabelAtCreate, "panel");
+    EXPECT_EQ(Probe::created, 2);
 }
 
 TEST_F(PackageTest, StepwiseBuildCreatesObjectsOverCallsAndComponentsAtFinish) {
@@ -280,13 +280,13 @@ TEST_F(PackageTest, StepwiseBuildCreatesObjectsOverCallsAndComponentsAtFinish) {
     EXPECT_FLOAT_EQ(build->progress(), 0.8f);
     EXPECT_TRUE(build->advance(2));
     EXPECT_FLOAT_EQ(build->progress(), 1);
-    EXPECT_EQ(Probe::awakened, 0);
+    EXPECT_EQ(Probe::created, 0);
 
     build->finish();
-    EXPECT_EQ(Probe::awakened, 2);
-    EXPECT_EQ(at("Car").getComponent<Probe>()->peerLabelAtAwake, "panel");
+    EXPECT_EQ(Probe::created, 2);
+    EXPECT_EQ(at("Car").getComponent<Probe>()->peerLabelAtCreate, "panel");
     build->finish();
-    EXPECT_EQ(Probe::awakened, 2);
+    EXPECT_EQ(Probe::created, 2);
     EXPECT_EQ(at("Car").components().size(), 1u);
 }
 
@@ -516,19 +516,19 @@ TEST_F(PackageFaultTest, EachProblemIsAnErrorLineWithItsNodePathAndTheRestLoads)
         }
     });
     EXPECT_GE(probes, 15);
-    EXPECT_EQ(Probe::awakened, probes);
+    EXPECT_EQ(Probe::created, probes);
 }
 
 TEST_F(PackageFaultTest, TheValidatorListsTheSameProblemsWithoutWakingAnything) {
     fs::path path = writeFaults();
     EXPECT_THAT(vz::Package::check(path), UnorderedElementsAreArray(expected));
-    EXPECT_EQ(Probe::awakened, 0);
+    EXPECT_EQ(Probe::created, 0);
     EXPECT_TRUE(engine().scenes().size() == 1 && scene.roots().empty());
 }
 
 TEST_F(PackageTest, TheValidatorPassesACleanPackageAndListsFileAndAssetProblems) {
     EXPECT_THAT(vz::Package::check(writeGltf(kSample)), IsEmpty());
-    EXPECT_EQ(Probe::awakened, 0);
+    EXPECT_EQ(Probe::created, 0);
 
     std::vector<uint8_t> corrupt(kPng.begin(), kPng.begin() + 30);
     writeFile("wrap.png", corrupt);
@@ -567,14 +567,6 @@ TEST_F(PackageTest, AHundredThousandDeepChainBuildsWithoutRecursion) {
     EXPECT_EQ(depth, kDepth);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_THAT(errors()[0], HasSubstr("n/n/n\": extras.vz.tag: expected a text, got number"));
-
-    // Closing a scene walks its hierarchy recursively: hang the chain from its root first.
-    vz::Object* root = scene.roots()[0];
-    for (vz::Object* o = root; !o->children().empty();) {
-        vz::Object* next = o->children()[0];
-        next->setParent(root, false);
-        o = next;
-    }
 }
 
 }  // namespace

@@ -74,6 +74,11 @@ std::vector<uint8_t> jpegWithOversizedTable() {
     return b;
 }
 
+// A 1 x 1 grey JPEG whose scan names Huffman tables it never defines.
+const std::vector<uint8_t> kJpegWithoutTables = {
+    0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01, 0x00, 0x01, 0x01, 0x01, 0x11, 0x00,
+    0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x12, 0x34, 0xFF, 0xD9};
+
 TEST(TextureTest, MalformedImagesFailCleanly) {
     std::vector<uint8_t> truncated(kPng.begin(), kPng.begin() + 45);
     std::vector<uint8_t> badType = kPng;
@@ -96,6 +101,7 @@ TEST(TextureTest, MalformedImagesFailCleanly) {
         {{'G', 'I', 'F', '8', '9', 'a'}, "cannot decode image"},
         {{0xff, 0xd8, 0xff}, "cannot decode image"},
         {jpegWithOversizedTable(), "cannot decode image: Huffman table of more than 255 codes"},
+        {kJpegWithoutTables, "cannot decode image: scan uses an undefined Huffman table"},
         {emptyFirstData, "cannot decode image: empty image data chunk"},
         {longChunk, "cannot decode image: chunk longer than the file"},
     };
