@@ -1,5 +1,6 @@
 #include "platform/gltf.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <system_error>
@@ -155,6 +156,8 @@ std::optional<Document> read(const std::filesystem::path& path, Problems& proble
     size_t readableAfter = size_t(fileEnd - (glb.json.data() + glb.json.size()));
     if (!readJson(glb.json, readableAfter + file->readableSlack(), doc, problems))
         return std::nullopt;
+    if (std::any_of(doc.nodes.begin(), doc.nodes.end(), [](const Node& n) { return !n.vz.empty(); }))
+        doc.json = file;
     loadBuffers(doc, glb, file, problems);
     checkImageUris(doc, problems);
     validate(doc, problems);

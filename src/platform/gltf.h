@@ -60,7 +60,9 @@ struct Node {
     Quat rotation;
     Vec3 scale = Vec3::one();
     std::vector<float> weights;  // morph target weights
-    Value vz;                    // extras.vz as written; null when absent
+    // extras.vz as its JSON text, read into values only when a scene binds the node
+    // (readValue in gltf_json.h); empty when absent. It points into Document::json.
+    std::string_view vz;
 };
 
 struct Attribute {
@@ -231,6 +233,7 @@ struct Document {
     std::vector<Animation> animations;
     std::vector<Camera> cameras;
     std::filesystem::path folder;  // the package's folder; file URIs resolve only inside it
+    std::shared_ptr<const Blob> json;  // the file the nodes' vz texts point into
 };
 
 struct Result {

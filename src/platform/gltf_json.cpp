@@ -102,7 +102,7 @@ void readNode(JsonWalker& w, od::value v, Node& n) {
         else if (k == "weights")
             w.realList(f, n.weights);
         else if (k == "extras")
-            extrasVz(w, f, [&](od::value vz) { n.vz = w.toValue(vz); });
+            extrasVz(w, f, [&](od::value vz) { n.vz = w.rawJson(vz); });
     });
 }
 
@@ -561,6 +561,23 @@ bool parse(od::parser& parser, simdjson::padded_string_view json, Document& doc,
     return true;
 }
 
+// Kept per thread: allocating and faulting in its buffers costs about as much as a parse. One
+// grown for an unusually large text is given back.
+template <typename F>
+auto withParser(F&& use) {
+    static thread_local od::parser parser;
+    constexpr size_t kKeptCapacity = size_t(16) << 20;
+    auto result = use(parser);
+    if (parser.capacity() > kKeptCapacity) parser = od::parser();
+    return result;
+}
+
+// The nodes' vz texts were taken from a copy of the JSON; they are to point into the original.
+void rebaseTexts(Document& doc, const char* copy, std::string_view original) {
+    for (Node& n : doc.nodes)
+        if (!n.vz.empty()) n.vz = original.substr(size_t(n.vz.data() - copy), n.vz.size());
+}
+
 }  // namespace
 
 bool readJson(std::string_view json, size_t readableAfter, Document& doc, Problems& problems) {
@@ -578,13 +595,45 @@ bool readJson(std::string_view json, size_t readableAfter, Document& doc, Proble
         }
         padded = copy;
     }
-    // Kept per thread: allocating and faulting in its buffers costs about as much as a parse.
-    // One grown for an unusually large file is given back.
-    static thread_local od::parser parser;
-    constexpr size_t kKeptCapacity = size_t(16) << 20;
-    bool ok = parse(parser, padded, doc, problems);
-    if (parser.capacity() > kKeptCapacity) parser = od::parser();
+    bool ok = withParser([&](od::parser& parser) { return parse(parser, padded, doc, problems); });
+    if (copy.data()) rebaseTexts(doc, copy.data(), json);
     return ok;
+}
+
+Value readValue(std::string_view json, std::string_view where, Problems& problems) {
+    // In brackets, so that a scalar is read as an element and text after the value is caught.
+    std::string text;
+    text.reserve(json.size() + 2 + simdjson::SIMDJSON_PADDING);
+    text.append(1, '[').append(json).append(1, ']');
+    const size_t length = text.size();
+    text.resize(length + simdjson::SIMDJSON_PADDING);
+    simdjson::padded_string_view padded(text.data(), length, text.size());
+    JsonWalker w(problems, where);
+    Value value = withParser([&](od::parser& parser) {
+        Value read;
+        od::document document;
+        od::array array;
+        simdjson::error_code e = parser.iterate(padded).get(document);
+        if (!e) e = document.get_array().get(array);
+        if (e) return w.fail(e), read;
+        size_t count = 0;
+        for (auto element : array) {
+            od::value v;
+            if ((e = element.get(v))) return w.fail(e), read;
+            if (count++ == 0)
+                read = w.toValue(v);
+            else
+                w.fail(simdjson::TAPE_ERROR);
+            if (!w.intact()) return read;
+        }
+        const char* rest = nullptr;
+        if (count == 0) w.fail(simdjson::TAPE_ERROR);
+        if (!document.current_location().get(rest)) w.fail(simdjson::TRAILING_CONTENT);
+        return read;
+    });
+    if (w.intact()) return value;
+    problems.add(std::string(where) + ": invalid JSON: " + simdjson::error_message(w.error()));
+    return {};
 }
 
 }  // namespace vz::gltf

@@ -18,15 +18,20 @@ bool recoverable(error_code e) {
            e == simdjson::NUMBER_ERROR || e == simdjson::STRING_ERROR;
 }
 
+// Raw texts run on over the white space before the next token.
+std::string_view trimEnd(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
 // The value as found, for problem texts: scalars as written (shortened), else their kind.
 std::string describe(od::value& v) {
     od::json_type type;
     if (v.type().get(type)) return "invalid JSON";
     if (type == od::json_type::object) return "an object";
     if (type == od::json_type::array) return "an array";
-    std::string_view token = v.raw_json_token();
-    while (!token.empty() && std::isspace(static_cast<unsigned char>(token.back())))
-        token.remove_suffix(1);
+    std::string_view token = trimEnd(v.raw_json_token());
     constexpr size_t kShown = 24;
     if (token.size() > kShown) return std::string(token.substr(0, kShown)) + "...";
     return std::string(token);
@@ -188,6 +193,26 @@ Value JsonWalker::toValue(od::value v, int depth) {
             break;
     }
     return {};
+}
+
+std::string_view JsonWalker::rawJson(od::value v) {
+    od::json_type type;
+    if (error_code e = v.type().get(type)) return fail(e), std::string_view();
+    std::string_view raw;
+    error_code e = simdjson::SUCCESS;
+    if (type == od::json_type::object) {
+        od::object object;
+        e = v.get_object().get(object);
+        if (!e) e = object.raw_json().get(raw);
+    } else if (type == od::json_type::array) {
+        od::array array;
+        e = v.get_array().get(array);
+        if (!e) e = array.raw_json().get(raw);
+    } else {
+        raw = v.raw_json_token();
+    }
+    if (e) return fail(e), std::string_view();
+    return trimEnd(raw);
 }
 
 void JsonWalker::problem(std::string_view text) {

@@ -21,7 +21,10 @@ namespace od = simdjson::ondemand;
 
 class JsonWalker {
   public:
-    explicit JsonWalker(Problems& problems) : problems_(problems) {}
+    // Problem paths start at root when it is given ("extras.vz.components[0]: ...").
+    explicit JsonWalker(Problems& problems, std::string_view root = {}) : problems_(problems) {
+        if (!root.empty()) path_[depth_++] = {root, 0};
+    }
 
     // False once the structure was found broken; every walk then stops.
     bool intact() const { return error_ == simdjson::SUCCESS; }
@@ -91,6 +94,9 @@ class JsonWalker {
     }
     // Any JSON value, nested at most kMaxValueDepth deep.
     Value toValue(od::value v) { return toValue(v, 0); }
+    // The value's JSON text as written, skipped without being read: its structure is not checked
+    // beyond nesting.
+    std::string_view rawJson(od::value v);
     static constexpr int kMaxValueDepth = 64;
 
     // A problem at the current path, or at its member key.

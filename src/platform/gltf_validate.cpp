@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gltf_accessor.h"
+#include "platform/gltf_json.h"
 
 namespace vz::gltf {
 
@@ -84,6 +85,24 @@ void breakCycles(Document& doc, std::vector<Index>& parent, Problems& problems) 
     }
 }
 
+// A scene binds the extras.vz of its nodes and reports what is wrong with them then; the nodes
+// no scene reaches are never bound, so theirs are read here, for the report only.
+void checkUnboundExtras(const Document& doc, const std::vector<Index>& parent,
+                        const std::vector<size_t>& listedIn, Problems& problems) {
+    enum : uint8_t { kUnknown, kBound, kUnbound };
+    std::vector<uint8_t> state(doc.nodes.size(), kUnknown);
+    std::vector<Index> path;
+    for (size_t i = 0; i < doc.nodes.size(); ++i) {
+        Index x = static_cast<Index>(i);
+        for (; state[x] == kUnknown && parent[x] != kNone; x = parent[x]) path.push_back(x);
+        if (state[x] == kUnknown) state[x] = listedIn[x] == SIZE_MAX ? kUnbound : kBound;
+        for (Index y : path) state[y] = state[x];
+        path.clear();
+        if (state[i] == kUnbound && !doc.nodes[i].vz.empty())
+            readValue(doc.nodes[i].vz, at("nodes", i) + ".extras.vz", problems);
+    }
+}
+
 void checkNodes(Document& doc, Problems& problems) {
     for (size_t i = 0; i < doc.nodes.size(); ++i) {
         Node& n = doc.nodes[i];
@@ -105,6 +124,7 @@ void checkNodes(Document& doc, Problems& problems) {
             return std::string();
         });
     }
+    checkUnboundExtras(doc, parent, listedIn, problems);
 }
 
 void checkAttributes(Problems& problems, std::vector<Attribute>& attributes, size_t accessors,

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/gltf_json.h"
+#include "platform/gltf_problems.h"
 #include "platform/mesh_renderer.h"
 #include "platform/package.h"
 #include "platform/parse.h"
@@ -39,7 +41,8 @@ struct Package::SceneBuild::State : FieldContext {
           target(into),
           sceneName(doc.scenes[scene].name),
           sink(std::move(problems)),
-          objects(doc.nodes.size()) {
+          objects(doc.nodes.size()),
+          extras(doc.nodes.size()) {
         planOrder(doc.scenes[scene].nodes);
     }
 
@@ -84,9 +87,14 @@ struct Package::SceneBuild::State : FieldContext {
         applyExtras(step.node, o);
     }
 
-    // Tag and activity now, while the object has no components; components come in finish().
+    // The node's extras.vz is read once, here; tag and activity now, while the object has no
+    // components; components come in finish().
     void applyExtras(gltf::Index node, Object& o) {
-        const Value& vz = doc.nodes[size_t(node)].vz;
+        const std::string_view text = doc.nodes[size_t(node)].vz;
+        if (text.empty()) return;
+        gltf::Problems found;
+        const Value& vz = extras[size_t(node)] = gltf::readValue(text, "extras.vz", found);
+        for (const std::string& problem : found.take()) report(node, problem);
         if (vz.isNull()) return;
         const auto* members = vz.asObject();
         if (!members)
@@ -121,6 +129,7 @@ struct Package::SceneBuild::State : FieldContext {
             for (const Step& step : order) attachComponents(step.node, declared);
             for (const Declared& d : declared) bindFields(d);
         });
+        extras = {};  // the fields are bound: nothing refers to the values any more
         if (reported > kMaxReported)
             sink("scene \"" + sceneName + "\": ... and " + std::to_string(reported - kMaxReported) +
                  " more problems");
@@ -131,7 +140,7 @@ struct Package::SceneBuild::State : FieldContext {
         if (!o) return;
         const gltf::Node& n = doc.nodes[size_t(node)];
         MeshRenderer* renderer = n.mesh == gltf::kNone ? nullptr : &addRenderer(*o, n.mesh);
-        const Value* list = n.vz.member("components");
+        const Value* list = extras[size_t(node)].member("components");
         if (!list || !list->asArray()) return;  // a wrong type was reported with the node
         const auto& entries = *list->asArray();
         for (size_t i = 0; i < entries.size(); ++i)
@@ -238,6 +247,7 @@ struct Package::SceneBuild::State : FieldContext {
     ProblemSink sink;
     std::vector<Step> order;
     std::vector<Ref<Object>> objects;  // per glTF node; empty when not in this scene
+    std::vector<Value> extras;         // per glTF node: its extras.vz, from creation to finish
     size_t created = 0;
     bool finished = false;
     size_t reported = 0;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/gltf.h"
+#include "platform/gltf_json.h"
+#include "platform/gltf_problems.h"
 
 namespace {
 
@@ -119,7 +121,10 @@ std::vector<std::string> sceneNames(const vz::gltf::Document& doc, const vz::glt
 
 std::vector<std::string> componentTypes(const vz::gltf::Node& node) {
     std::vector<std::string> types;
-    const vz::Value* list = node.vz.member("components");
+    vz::gltf::Problems problems;
+    const vz::Value vz = vz::gltf::readValue(node.vz, "extras.vz", problems);
+    EXPECT_THAT(problems.take(), ::testing::IsEmpty()) << node.name;
+    const vz::Value* list = vz.member("components");
     if (list && list->asArray())
         for (const vz::Value& c : *list->asArray())
             if (const vz::Value* type = c.member("type"); type && type->asString())

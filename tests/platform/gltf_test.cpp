@@ -1,4 +1,5 @@
 #include "platform/gltf.h"
+#include "platform/gltf_json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -180,7 +181,7 @@ void expectTriangle(const Result& r) {
     EXPECT_EQ(tri.translation, (vz::Vec3{1, 2, 3}));
     EXPECT_EQ(tri.rotation, vz::Quat::angleAxis(90, vz::Vec3::up()));
     EXPECT_EQ(tri.scale, (vz::Vec3{2, 2, 2}));
-    EXPECT_TRUE(tri.vz.isNull());
+    EXPECT_TRUE(tri.vz.empty());
 
     const Primitive& prim = doc.meshes[0].primitives[0];
     EXPECT_EQ(prim.attribute("POSITION"), 0);
@@ -254,7 +255,9 @@ TEST_F(GltfTest, KeepsExtrasVz) {
     write("tri.bin", triangleBin());
     Result r = loadJson(triangleJson("tri.bin"));
     ASSERT_TRUE(r.document);
-    const vz::Value& vz = r.document->nodes[0].vz;
+    Problems problems;
+    const vz::Value vz = readValue(r.document->nodes[0].vz, "extras.vz", problems);
+    EXPECT_THAT(problems.take(), IsEmpty());
     ASSERT_TRUE(vz.isObject());
     EXPECT_EQ(*vz.member("tag")->asString(), "APIcontrol");
     EXPECT_TRUE(*vz.member("active")->asBool());
