@@ -414,6 +414,7 @@ void Engine::step(float dt) {
     draining_.clear();
 
     time_.advance(dt);
+    input_.beginFrame();
     runStarts();
     runUpdates(false);
     resumeRoutines();

@@ -4,7 +4,8 @@
 //
 // Engine::step(dt) runs, in this order:
 //  1. queued host commands, in arrival order;
-//  2. time advances (scaled and unscaled delta, frame counter);
+//  2. time advances (scaled and unscaled delta, frame counter), input fed since the last frame
+//     takes effect;
 //  3. start() of components enabled since the last frame;
 //  4. update();
 //  5. routines resume;
@@ -21,8 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets.h"
+#include "platform/display.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -51,6 +56,10 @@ class Engine {
     const Time& time() const { return time_; }
     Tweens& tweens() { return tweens_; }
     SceneManager& sceneManager() { return *sceneManager_; }
+    Preferences& prefs() { return prefs_; }
+    Display& display() { return display_; }
+    Input& input() { return input_; }
+    RuntimeAssets& assets() { return assets_; }
 
     // Scenes built in code register once per process. Their build indices follow the order of
     // registration, except the viewer's base scene, which is always 0.
@@ -154,6 +163,10 @@ class Engine {
     Log log_;
     Time time_;
     Tweens tweens_{log_};
+    Preferences prefs_{log_};
+    Display display_;
+    Input input_;
+    RuntimeAssets assets_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed
     std::vector<Ref<Component>> pendingStart_;

@@ -1,6 +1,7 @@
 #pragma once
 // The facade a host adapter talks to: it owns the engine, takes commands from any thread and
 // steps frames on the main thread.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ class Viewer {
     ~Viewer();
 
     Engine& engine() { return engine_; }
+
+    // The folder the persistent preferences live in; call before the first step.
+    void setDataFolder(const std::filesystem::path& folder) { engine_.prefs().setFolder(folder); }
 
     // Thread-safe; the command runs at the start of the next step.
     void send(std::string object, std::string operation, std::optional<std::string> text = {});
