@@ -10,4 +10,5 @@ ConfigureCode::ConfigureCode(std::string code) : code_(std::move(code)) {
     if (pieces[0] == "ex" && color) target_ = Target::Body;
     if (pieces[0] == "in" && color) target_ = Target::Interior;
     if (pieces[0] == "wheels") target_ = Target::Wheels;
+    if (pieces[0] == "pedal") target_ = Target::Pedal;
 }

@@ -1,0 +1,3 @@
+#include "appearance/MatSwitch.h"
+
+VZ_REGISTER(MatSwitch, "MatSwitch", describe(t))

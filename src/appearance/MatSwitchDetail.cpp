@@ -1,0 +1,3 @@
+#include "appearance/MatSwitchDetail.h"
+
+VZ_REGISTER(MatSwitchDetail, "MatSwitchDetail", describe(t))

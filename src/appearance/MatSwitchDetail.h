@@ -1,0 +1,7 @@
+#pragma once
+// First-generation variant table of one visual element.
+#include "appearance/MatSwitchDetailBase.h"
+
+class MatSwitchDetail : public MatSwitchDetailBase {
+    VZ_COMPONENT(MatSwitchDetail)
+};
