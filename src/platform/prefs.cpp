@@ -231,11 +231,7 @@ void Preferences::setString(std::string_view key, std::string_view value) {
 }
 
 void Preferences::set(std::string_view key, Entry value) {
-    auto it = values_.find(key);
-    if (it == values_.end())
-        values_.emplace(std::string(key), std::move(value));
-    else
-        it->second = std::move(value);
+    values_.insert_or_assign(std::string(key), std::move(value));
     save();
 }
 
