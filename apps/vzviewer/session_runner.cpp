@@ -7,8 +7,10 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "platform/camera.h"
 #include "platform/package.h"
 #include "platform/parse.h"
+#include "platform/rig.h"
 #include "platform/scene_manager.h"
 
 namespace vzviewer {
@@ -40,6 +42,16 @@ Script lines ('#' starts a comment line; blank lines are ignored):
   dump <path-or-name>               print the object's state; a text with '/' is a path from
                                     the scene root, a bare name the first object of that name
                                     (inactive ones included)
+  touch <id> <phase> <x> <y>        a touch event: finger id, phase (began, moved, stationary,
+                                    ended or cancelled), screen position in pixels from the
+                                    bottom-left corner
+  mouse <x> <y> [down|up]           the pointer moves there, then the primary button goes down
+                                    or up
+  scroll <delta>                    wheel travel ("Mouse ScrollWheel"), positive away
+  key <name>                        a key press ("p", "escape", ...)
+
+Input lines, like sent commands, take effect at the start of the next frame, in order; a touch
+that begins and ends before that frame shows as began in it and as ended in the one after.
 
 A sent command is queued and runs at the start of the next frame: it takes effect in the next
 "frames" or "step", and what it writes carries the number of the frame before. Commands still
@@ -52,6 +64,10 @@ Trace lines:
                                     "error: line <n>: <reason>" and the run goes on
   node <path> active=<0|1> pos=<x>,<y>,<z> rot=<x>,<y>,<z> scale=<x>,<y>,<z>
                                     a dump: local values, Euler degrees
+  aim h=<pan> v=<tilt> dist=<distance> fov=<fov> prio=<priority> live=<0|1>
+                                    after the node line of a virtual camera: its aim, framing
+                                    distance, lens and priority, and whether the brain of the
+                                    main camera shows it (or blends with it)
 
 Exit status: 0 after a complete run, 2 when the script cannot be opened; with --check, 0 when
 the package has no problems and 1 when it has.
@@ -92,6 +108,40 @@ std::string describe(const vz::Object& o) {
     return "node " + o.path() + " active=" + (o.activeSelf() ? "1" : "0") +
            " pos=" + format(o.localPosition()) + " rot=" + format(o.localEulerAngles()) +
            " scale=" + format(o.localScale());
+}
+
+std::string describeAim(const vz::Engine& engine, const vz::VirtualCamera& c) {
+    const vz::Camera* main = vz::Camera::main(engine);
+    const vz::CameraBrain* brain = main ? main->object().getComponent<vz::CameraBrain>() : nullptr;
+    bool live = brain && brain->isLive(c);
+    return "aim h=" + vz::formatFloat(c.pan.value) + " v=" + vz::formatFloat(c.tilt.value) +
+           " dist=" + vz::formatFloat(c.distance) + " fov=" + vz::formatFloat(c.fieldOfView) +
+           " prio=" + std::to_string(c.priority) + " live=" + (live ? "1" : "0");
+}
+
+vz::TouchPhase touchPhase(std::string_view name) {
+    static constexpr std::pair<std::string_view, vz::TouchPhase> kPhases[] = {
+        {"began", vz::TouchPhase::Began},
+        {"moved", vz::TouchPhase::Moved},
+        {"stationary", vz::TouchPhase::Stationary},
+        {"ended", vz::TouchPhase::Ended},
+        {"cancelled", vz::TouchPhase::Cancelled}};
+    for (auto [text, phase] : kPhases)
+        if (name == text) return phase;
+    throw ScriptError("unknown touch phase \"" + std::string(name) + "\"");
+}
+
+// The words of args (split at single spaces), between min and max of them.
+std::vector<std::string_view> words(std::string_view args, size_t min, size_t max,
+                                    const char* usage) {
+    std::vector<std::string_view> out;
+    while (!args.empty()) {
+        auto [word, rest] = splitWord(args);
+        out.push_back(word);
+        args = rest;
+    }
+    if (out.size() < min || out.size() > max) throw ScriptError(usage);
+    return out;
 }
 
 vz::Object* firstNamed(const vz::Scene& scene, std::string_view name) {
@@ -163,6 +213,10 @@ void SessionRunner::execute(std::string_view directive, std::string_view args) {
     if (directive == "frames") return advance(args);
     if (directive == "step") return advanceFor(args);
     if (directive == "dump") return dump(args);
+    if (directive == "touch") return touch(args);
+    if (directive == "mouse") return mouse(args);
+    if (directive == "scroll") return viewer_.engine().input().scroll(vz::parseFloat(args));
+    if (directive == "key") return key(args);
     throw ScriptError("unknown directive \"" + std::string(directive) + "\"");
 }
 
@@ -226,6 +280,30 @@ void SessionRunner::dump(std::string_view target) {
     vz::Object* o = findTarget(viewer_.engine(), target);
     if (!o) throw ScriptError("no object \"" + std::string(target) + "\" to dump");
     write(describe(*o));
+    if (auto* camera = o->getComponent<vz::VirtualCamera>())
+        write(describeAim(viewer_.engine(), *camera));
+}
+
+void SessionRunner::touch(std::string_view args) {
+    auto w = words(args, 4, 4, "touch needs <id> <phase> <x> <y>");
+    vz::TouchPhase phase = touchPhase(w[1]);
+    viewer_.engine().input().touch(vz::parseInt(w[0]), phase,
+                                   {vz::parseFloat(w[2]), vz::parseFloat(w[3])});
+}
+
+void SessionRunner::mouse(std::string_view args) {
+    auto w = words(args, 2, 3, "mouse needs <x> <y> [down|up]");
+    vz::Vec2 at{vz::parseFloat(w[0]), vz::parseFloat(w[1])};
+    if (w.size() == 3 && w[2] != "down" && w[2] != "up")
+        throw ScriptError("mouse takes down or up, not \"" + std::string(w[2]) + "\"");
+    vz::Input& input = viewer_.engine().input();
+    input.mouseMove(at);
+    if (w.size() == 3) input.mouseButton(0, w[2] == "down");
+}
+
+void SessionRunner::key(std::string_view name) {
+    if (name.empty()) throw ScriptError("key needs a name");
+    viewer_.engine().input().pressKey(name);
 }
 
 void SessionRunner::stepFrames(long long count) {

@@ -41,6 +41,9 @@ class SessionRunner {
     void advance(std::string_view args);
     void advanceFor(std::string_view args);
     void dump(std::string_view target);
+    void touch(std::string_view args);
+    void mouse(std::string_view args);
+    void key(std::string_view name);
     void stepFrames(long long count);
     void write(std::string_view line);
 

@@ -420,6 +420,7 @@ void Engine::step(float dt) {
     resumeRoutines();
     tweens_.advance(time_.deltaTime, time_.unscaledDeltaTime);
     runUpdates(true);
+    rig_.update();
     finishFrame();
     sceneManager_->endOfFrame();
 }

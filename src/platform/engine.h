@@ -28,6 +28,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/rig.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -59,6 +60,7 @@ class Engine {
     Preferences& prefs() { return prefs_; }
     Display& display() { return display_; }
     Input& input() { return input_; }
+    Rig& rig() { return rig_; }
     RuntimeAssets& assets() { return assets_; }
 
     // Scenes built in code register once per process. Their build indices follow the order of
@@ -166,6 +168,7 @@ class Engine {
     Preferences prefs_{log_};
     Display display_;
     Input input_;
+    Rig rig_{*this};
     RuntimeAssets assets_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed

@@ -1,19 +1,79 @@
 #pragma once
-// On-screen interface elements.
+// On-screen interface: elements drawn on screen-space canvases, and the ray test that tells
+// which of them lie under a screen point (docs/conventions.md, "Input" for screen positions).
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/registry.h"
+#include "platform/texture.h"
+#include "platform/tween.h"
 
 namespace vz {
 
+class Display;
+
+// A screen rectangle in pixels, origin at the bottom-left corner.
+struct ScreenRect {
+    Vec2 min, max;
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+};
+
+// What interface elements share: a colour, a rectangle on the screen and whether the ray test
+// sees it. The rectangle is anchored to the screen: its corners are fractions of the display
+// (anchors) plus pixel offsets, whatever the element's parents.
+class Graphic : public Component {
+  public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+    Vec2 anchorMin{0, 0};
+    Vec2 anchorMax{1, 1};
+    Vec2 offsetMin;
+    Vec2 offsetMax;
+
+    ScreenRect screenRect(const Display& display) const;
+    // Tweens of the colour, or only its alpha; they end with the object.
+    Tween tweenColor(Color to, float duration);
+    Tween tweenAlpha(float to, float duration);
+};
+
+// An image, possibly showing a sprite; the fade masks are images.
+class Image : public Graphic {
+    VZ_COMPONENT(Image)
+  public:
+    Ref<Texture> sprite;
+};
+
 // A text element.
-class Text : public Component {
+class Text : public Graphic {
     VZ_COMPONENT(Text)
   public:
     std::string text;
-    Color color = Color::white();
+};
+
+// A screen-space canvas: the elements on objects below it are drawn over the scene, and its
+// ray test finds them.
+class Canvas : public Component {
+    VZ_COMPONENT(Canvas)
+  public:
+    int sortingOrder = 0;  // a higher order is drawn over a lower one
+
+    // The ray-test targets of this canvas under the screen point, topmost first: elements later
+    // in the hierarchy are drawn over earlier ones.
+    std::vector<Graphic*> raycast(Vec2 screenPoint) const;
+};
+
+// The ray test over every canvas, at a screen point or at the pointer.
+class EventSystem : public Component {
+    VZ_COMPONENT(EventSystem)
+  public:
+    // Topmost first: canvases by sorting order, then as each canvas orders its own.
+    std::vector<Graphic*> raycastAll(Vec2 screenPoint) const;
+    // Some ray-test target lies under the pointer.
+    bool pointerOverTarget() const;
 };
 
 }  // namespace vz
