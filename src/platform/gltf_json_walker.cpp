@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace vz::gltf {
@@ -43,6 +44,11 @@ void JsonWalker::fail(error_code e) {
     if (intact()) error_ = e;
 }
 
+bool JsonWalker::indexOutOfRange(int64_t n) {
+    problem("index " + std::to_string(n) + " out of range");
+    return false;
+}
+
 bool JsonWalker::wrongType(od::value& v, error_code e, const char* expected) {
     if (!recoverable(e)) return fail(e), false;
     if (e == simdjson::STRING_ERROR)
@@ -52,22 +58,6 @@ bool JsonWalker::wrongType(od::value& v, error_code e, const char* expected) {
     else
         problem(std::string("expected ") + expected + ", found " + describe(v));
     return false;
-}
-
-bool JsonWalker::index(od::value v, Index& out) {
-    int64_t n;
-    if (error_code e = v.get_int64().get(n)) return wrongType(v, e, "an index");
-    if (n < 0 || n > std::numeric_limits<Index>::max()) {
-        problem("index " + std::to_string(n) + " out of range");
-        return false;
-    }
-    out = static_cast<Index>(n);
-    return true;
-}
-
-bool JsonWalker::size(od::value v, uint64_t& out) {
-    if (error_code e = v.get_uint64().get(out)) return wrongType(v, e, "a non-negative integer");
-    return true;
 }
 
 bool JsonWalker::integer(od::value v, int& out) {
@@ -81,14 +71,12 @@ bool JsonWalker::integer(od::value v, int& out) {
     return true;
 }
 
-bool JsonWalker::number(od::value v, double& out) {
-    if (error_code e = v.get_double().get(out)) return wrongType(v, e, "a number");
-    return true;
-}
-
 bool JsonWalker::real(od::value v, float& out) {
     double d;
-    if (!number(v, d)) return false;
+    return number(v, d) && toFloat(d, out);
+}
+
+bool JsonWalker::toFloat(double d, float& out) {
     if (!std::isfinite(static_cast<float>(d))) {
         problem("number out of float range");
         return false;
@@ -102,26 +90,37 @@ bool JsonWalker::flag(od::value v, bool& out) {
     return true;
 }
 
-bool JsonWalker::text(od::value v, std::string& out) {
-    std::string_view s;
-    if (error_code e = v.get_string().get(s)) return wrongType(v, e, "a string");
-    out = s;
-    return true;
+// The number lists hold most of a package's numbers: their elements are read in one loop here,
+// the element path pushed only for a problem.
+template <typename F>
+bool JsonWalker::eachNumber(od::value v, F&& each) {
+    od::array array;
+    if (error_code e = v.get_array().get(array)) return wrongType(v, e, "an array");
+    size_t i = 0;
+    for (auto element : array) {
+        od::value value;
+        if (error_code e = element.get(value)) return fail(e), false;
+        double d;
+        error_code e = value.get_double().get(d);
+        if (e && !recoverable(e)) return fail(e), false;
+        Scope scope(*this, {{}, i++});
+        if (e) wrongType(value, e, "a number");
+        each(e ? std::optional<double>() : d);
+    }
+    return intact();
 }
 
 bool JsonWalker::reals(od::value v, float* out, size_t n) {
     float read[16];
     size_t count = 0;
     bool valid = true;
-    if (!elements(v,
-                  [&](od::value e) {
-                      float f = 0;
-                      valid = real(e, f) && valid;
-                      if (count < n && count < std::size(read)) read[count] = f;
-                      ++count;
-                  }) ||
-        !valid)
-        return false;
+    bool isArray = eachNumber(v, [&](std::optional<double> d) {
+        float f = 0;
+        valid = d && toFloat(*d, f) && valid;
+        if (count < n && count < std::size(read)) read[count] = f;
+        ++count;
+    });
+    if (!isArray || !valid) return false;
     if (count != n) {
         problem("expected " + std::to_string(n) + " numbers, found " + std::to_string(count));
         return false;
@@ -132,20 +131,16 @@ bool JsonWalker::reals(od::value v, float* out, size_t n) {
 
 void JsonWalker::realList(od::value v, std::vector<float>& out) {
     out.clear();
-    elements(v, [&](od::value e) {
+    eachNumber(v, [&](std::optional<double> d) {
         float f = 0;
-        real(e, f);
+        if (d) toFloat(*d, f);
         out.push_back(f);
     });
 }
 
 void JsonWalker::numberList(od::value v, std::vector<double>& out) {
     out.clear();
-    elements(v, [&](od::value e) {
-        double d = 0;
-        number(e, d);
-        out.push_back(d);
-    });
+    eachNumber(v, [&](std::optional<double> d) { out.push_back(d.value_or(0)); });
 }
 
 void JsonWalker::indexList(od::value v, std::vector<Index>& out) {

@@ -4,8 +4,11 @@
 // "x"") and is skipped; a broken structure stops the walk.
 #include <simdjson.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,7 +48,7 @@ class JsonWalker {
             od::field field;
             std::string_view key;
             simdjson::error_code e = std::move(member).get(field);
-            if (!e) e = field.unescaped_key().get(key);
+            if (!e) e = keyOf(field, key);
             if (e) return fail(e), false;
             Scope scope(*this, {key, 0});
             each(key, field.value());
@@ -69,14 +72,38 @@ class JsonWalker {
         return true;
     }
 
-    // Scalars: false (with a problem) when v holds something else; out is then unchanged.
-    bool index(od::value v, Index& out);
-    bool size(od::value v, uint64_t& out);  // a non-negative integer
+    // Scalars: false (with a problem) when v holds something else; out is then unchanged. The
+    // common ones are inline: a package holds hundreds of thousands of them.
+    bool index(od::value v, Index& out) {
+        int64_t n;
+        if (simdjson::error_code e = v.get_int64().get(n)) return wrongType(v, e, "an index");
+        if (n < 0 || n > std::numeric_limits<Index>::max()) return indexOutOfRange(n);
+        out = static_cast<Index>(n);
+        return true;
+    }
+    // A non-negative integer.
+    bool size(od::value v, uint64_t& out) {
+        simdjson::error_code e = v.get_uint64().get(out);
+        return !e || wrongType(v, e, "a non-negative integer");
+    }
+    bool number(od::value v, double& out) {
+        simdjson::error_code e = v.get_double().get(out);
+        return !e || wrongType(v, e, "a number");
+    }
+    // The view lasts as long as the walk.
+    bool text(od::value v, std::string_view& out) {
+        simdjson::error_code e = v.get_string().get(out);
+        return !e || wrongType(v, e, "a string");
+    }
+    bool text(od::value v, std::string& out) {
+        std::string_view s;
+        if (!text(v, s)) return false;
+        out = s;
+        return true;
+    }
     bool integer(od::value v, int& out);
-    bool number(od::value v, double& out);
     bool real(od::value v, float& out);  // finite in float range
     bool flag(od::value v, bool& out);
-    bool text(od::value v, std::string& out);
     // Exactly n reals, n at most 16.
     bool reals(od::value v, float* out, size_t n);
     void realList(od::value v, std::vector<float>& out);
@@ -85,11 +112,11 @@ class JsonWalker {
     void indexList(od::value v, std::vector<Index>& out);
     template <typename E>
     bool named(od::value v, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
-        std::string word;
+        std::string_view word;
         if (!text(v, word)) return false;
         for (auto& [name, value] : names)
             if (word == name) return out = value, true;
-        problem("unknown value \"" + word + "\"");
+        problem("unknown value \"" + std::string(word) + "\"");
         return false;
     }
     // Any JSON value, nested at most kMaxValueDepth deep.
@@ -123,7 +150,35 @@ class JsonWalker {
     };
     static constexpr size_t kMaxPath = kMaxValueDepth + 16;
 
+    // A key without escapes is read where it is written: unescaping a copy costs more than the
+    // rest of a member.
+    static simdjson::error_code keyOf(od::field& field, std::string_view& key) {
+        const char* start = field.key().raw();
+        const char* end = quoteOrEscape(start);
+        if (*end == '\\') return field.unescaped_key().get(key);
+        key = {start, size_t(end - start)};
+        return simdjson::SUCCESS;
+    }
+    // The first '"' or '\\' from p on, eight bytes at a time: the text is padded, and a string
+    // ends in a quote.
+    static const char* quoteOrEscape(const char* p) {
+        static_assert(std::endian::native == std::endian::little);
+        constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+        for (;; p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const uint64_t quote = word ^ (kOnes * '"'), escape = word ^ (kOnes * '\\');
+            // The lowest high bit set marks the first zero byte exactly.
+            const uint64_t hit =
+                ((quote - kOnes) & ~quote & kHighs) | ((escape - kOnes) & ~escape & kHighs);
+            if (hit) return p + std::countr_zero(hit) / 8;
+        }
+    }
     bool wrongType(od::value& v, simdjson::error_code e, const char* expected);
+    bool indexOutOfRange(int64_t n);
+    bool toFloat(double d, float& out);  // false (with a problem) outside float range
+    template <typename F>
+    bool eachNumber(od::value v, F&& each);
     Value toValue(od::value v, int depth);
     std::string pathText() const;
 

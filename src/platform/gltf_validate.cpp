@@ -26,16 +26,16 @@ void check(Problems& problems, Index& index, size_t size, Where where) {
     index = kNone;
 }
 
-// Removes the entries of list that keep(entry) refuses, reporting each at "<where>[<j>]".
-template <typename Keep>
-void filter(Problems& problems, std::vector<Index>& list, const std::string& where, Keep keep) {
+// Removes the entries of list that keep(entry) refuses, reporting each at "<where()>[<j>]".
+template <typename Where, typename Keep>
+void filter(Problems& problems, std::vector<Index>& list, Where where, Keep keep) {
     size_t kept = 0;
     for (size_t j = 0; j < list.size(); ++j) {
         std::string why = keep(list[j]);
         if (why.empty())
             list[kept++] = list[j];
         else
-            problems.add(at(where, j) + ": " + why);
+            problems.add(at(where(), j) + ": " + why);
     }
     list.resize(kept);
 }
@@ -45,10 +45,15 @@ std::string outOfRange(Index i) {
 }
 
 // Each node's parent, after dropping children that are out of range or already have a parent.
+// The node's other indices are checked in the same pass: a large package has many nodes.
 std::vector<Index> parentsOf(Document& doc, Problems& problems) {
     std::vector<Index> parent(doc.nodes.size(), kNone);
     for (size_t i = 0; i < doc.nodes.size(); ++i) {
-        filter(problems, doc.nodes[i].children, at("nodes", i) + ".children", [&](Index c) {
+        Node& n = doc.nodes[i];
+        check(problems, n.mesh, doc.meshes.size(), [&] { return at("nodes", i) + ".mesh"; });
+        check(problems, n.camera, doc.cameras.size(), [&] { return at("nodes", i) + ".camera"; });
+        auto where = [&] { return at("nodes", i) + ".children"; };
+        filter(problems, n.children, where, [&](Index c) {
             if (!inRange(c, doc.nodes.size())) return outOfRange(c);
             if (parent[c] != kNone)
                 return "node " + std::to_string(c) + " already has parent node " +
@@ -104,17 +109,13 @@ void checkUnboundExtras(const Document& doc, const std::vector<Index>& parent,
 }
 
 void checkNodes(Document& doc, Problems& problems) {
-    for (size_t i = 0; i < doc.nodes.size(); ++i) {
-        Node& n = doc.nodes[i];
-        check(problems, n.mesh, doc.meshes.size(), [&] { return at("nodes", i) + ".mesh"; });
-        check(problems, n.camera, doc.cameras.size(), [&] { return at("nodes", i) + ".camera"; });
-    }
     std::vector<Index> parent = parentsOf(doc, problems);
     breakCycles(doc, parent, problems);
     check(problems, doc.scene, doc.scenes.size(), [] { return std::string("scene"); });
     std::vector<size_t> listedIn(doc.nodes.size(), SIZE_MAX);
     for (size_t s = 0; s < doc.scenes.size(); ++s) {
-        filter(problems, doc.scenes[s].nodes, at("scenes", s) + ".nodes", [&](Index c) {
+        auto where = [&] { return at("scenes", s) + ".nodes"; };
+        filter(problems, doc.scenes[s].nodes, where, [&](Index c) {
             if (!inRange(c, doc.nodes.size())) return outOfRange(c);
             if (parent[c] != kNone)
                 return "node " + std::to_string(c) + " is no root (child of node " +
@@ -127,11 +128,12 @@ void checkNodes(Document& doc, Problems& problems) {
     checkUnboundExtras(doc, parent, listedIn, problems);
 }
 
+template <typename Where>
 void checkAttributes(Problems& problems, std::vector<Attribute>& attributes, size_t accessors,
-                     const std::string& where) {
+                     Where where) {
     std::erase_if(attributes, [&](const Attribute& a) {
         if (inRange(a.accessor, accessors)) return false;
-        problems.add(where + '.' + a.name + ": " + outOfRange(a.accessor));
+        problems.add(where() + '.' + a.name + ": " + outOfRange(a.accessor));
         return true;
     });
 }
@@ -141,12 +143,15 @@ void checkMeshes(Document& doc, Problems& problems) {
     for (size_t m = 0; m < doc.meshes.size(); ++m) {
         for (size_t i = 0; i < doc.meshes[m].primitives.size(); ++i) {
             Primitive& p = doc.meshes[m].primitives[i];
-            std::string where = at("meshes", m) + at(".primitives", i);
-            checkAttributes(problems, p.attributes, accessors, where + ".attributes");
+            auto where = [&] { return at("meshes", m) + at(".primitives", i); };
+            checkAttributes(problems, p.attributes, accessors,
+                            [&] { return where() + ".attributes"; });
             for (size_t t = 0; t < p.targets.size(); ++t)
-                checkAttributes(problems, p.targets[t], accessors, where + at(".targets", t));
-            check(problems, p.indices, accessors, [&] { return where + ".indices"; });
-            check(problems, p.material, doc.materials.size(), [&] { return where + ".material"; });
+                checkAttributes(problems, p.targets[t], accessors,
+                                [&] { return where() + at(".targets", t); });
+            check(problems, p.indices, accessors, [&] { return where() + ".indices"; });
+            check(problems, p.material, doc.materials.size(),
+                  [&] { return where() + ".material"; });
         }
     }
 }
@@ -190,15 +195,15 @@ void checkAnimations(Document& doc, Problems& problems) {
         Animation& anim = doc.animations[a];
         for (size_t c = 0; c < anim.channels.size(); ++c) {
             AnimationChannel& ch = anim.channels[c];
-            std::string where = at("animations", a) + at(".channels", c);
-            check(problems, ch.sampler, anim.samplers.size(), [&] { return where + ".sampler"; });
-            check(problems, ch.node, doc.nodes.size(), [&] { return where + ".target.node"; });
+            auto where = [&] { return at("animations", a) + at(".channels", c); };
+            check(problems, ch.sampler, anim.samplers.size(), [&] { return where() + ".sampler"; });
+            check(problems, ch.node, doc.nodes.size(), [&] { return where() + ".target.node"; });
         }
         for (size_t s = 0; s < anim.samplers.size(); ++s) {
             AnimationSampler& sm = anim.samplers[s];
-            std::string where = at("animations", a) + at(".samplers", s);
-            check(problems, sm.input, doc.accessors.size(), [&] { return where + ".input"; });
-            check(problems, sm.output, doc.accessors.size(), [&] { return where + ".output"; });
+            auto where = [&] { return at("animations", a) + at(".samplers", s); };
+            check(problems, sm.input, doc.accessors.size(), [&] { return where() + ".input"; });
+            check(problems, sm.output, doc.accessors.size(), [&] { return where() + ".output"; });
         }
     }
 }
@@ -220,24 +225,23 @@ void checkData(Document& doc, Problems& problems) {
             problems.add(at("bufferViews", i) + ": " + why);
     }
     // A sparse accessor needs its views: a missing one was reported when the JSON was read.
-    auto viewUsable = [&](Index& view, const std::string& where, bool needed) {
-        check(problems, view, doc.bufferViews.size(), [&] { return where; });
-        return view == kNone ? !needed : bool(usable[view]);
-    };
     for (size_t i = 0; i < doc.accessors.size(); ++i) {
+        auto viewUsable = [&](Index& view, const char* member, bool needed) {
+            check(problems, view, doc.bufferViews.size(),
+                  [&] { return at("accessors", i) + '.' + member; });
+            return view == kNone ? !needed : bool(usable[view]);
+        };
         Accessor& a = doc.accessors[i];
-        std::string where = at("accessors", i);
-        bool readable = viewUsable(a.bufferView, where + ".bufferView", false);
+        bool readable = viewUsable(a.bufferView, "bufferView", false);
         if (a.sparse) {
             Sparse& s = *a.sparse;
-            bool indices =
-                viewUsable(s.indicesBufferView, where + ".sparse.indices.bufferView", true);
-            bool values = viewUsable(s.valuesBufferView, where + ".sparse.values.bufferView", true);
+            bool indices = viewUsable(s.indicesBufferView, "sparse.indices.bufferView", true);
+            bool values = viewUsable(s.valuesBufferView, "sparse.values.bufferView", true);
             readable = readable && indices && values;
         }
         if (!readable) continue;
         if (std::string why = accessorProblem(doc, a); !why.empty())
-            problems.add(where + ": " + why);
+            problems.add(at("accessors", i) + ": " + why);
     }
 }
 

@@ -270,6 +270,23 @@ TEST_F(GltfTest, KeepsExtrasVz) {
     EXPECT_TRUE(list[2].isNull());
 }
 
+// Keys may be written with escapes; they name the same members.
+TEST_F(GltfTest, ReadsEscapedKeys) {
+    Result r = loadJson(
+        R"({"asset":{"v\u0065rsion":"2.0"},"nodes":[{"n\u0061me":"A","tr\u0061nslation":[1,2,3],)"
+        R"("a\"b":1,"extras":{"\u0076z":{"t\u0061g":"x"}}}]})");
+    ASSERT_TRUE(r.document);
+    EXPECT_THAT(r.problems, IsEmpty());
+    const Node& node = r.document->nodes[0];
+    EXPECT_EQ(node.name, "A");
+    EXPECT_EQ(node.translation, (vz::Vec3{1, 2, 3}));
+    Problems problems;
+    const vz::Value vz = readValue(node.vz, "extras.vz", problems);
+    EXPECT_THAT(problems.take(), IsEmpty());
+    ASSERT_TRUE(vz.member("tag"));
+    EXPECT_EQ(*vz.member("tag")->asString(), "x");
+}
+
 std::string nodeWithMatrix(const float m[16]) {
     std::string text = R"({"asset":{"version":"2.0"},"nodes":[{"matrix":[)";
     for (int i = 0; i < 16; ++i) {
@@ -405,6 +422,15 @@ TEST_F(GltfTest, MalformedJsonYieldsProblems) {
         {"float overflow", withAsset(R"("nodes":[{"scale":[1e300,1,1]}])"), "out of float range",
          true},
         {"huge number", withAsset(R"("nodes":[{"scale":[1e999,1,1]}])"), "nodes[0].scale[0]", true},
+        {"text in a vector", withAsset(R"("nodes":[{"rotation":[0,0,"x",1]}])"),
+         R"(nodes[0].rotation[2]: expected a number, found "x")", true},
+        {"text in a number list", withAsset(R"("nodes":[{"weights":[0.5,true]}])"),
+         "nodes[0].weights[1]: expected a number, found true", true},
+        {"accessor bound no number",
+         withAsset(
+             accessor +
+             R"([{"bufferView":0,"componentType":5126,"count":1,"type":"SCALAR","max":[null]}])"),
+         "accessors[0].max[0]: expected a number, found null", true},
         {"element no object", withAsset(R"("meshes":[5])"),
          "meshes[0]: expected an object, found 5", true},
         {"missing required", withAsset(R"("meshes":[{"primitives":[{}]}])"),
@@ -492,6 +518,10 @@ TEST_F(GltfTest, MalformedJsonYieldsProblems) {
          "images[0]: needs either a uri or a bufferView", true},
         {"required extension", withAsset(R"("extensionsRequired":["KHR_draco_mesh_compression"])"),
          "extension KHR_draco_mesh_compression is not supported", true},
+        // Skipped text is checked for nesting only: the rest is found when extras.vz is read.
+        {"broken extras of a node in no scene",
+         withAsset(R"("nodes":[{"extras":{"vz":{"tag":"x",}}}])"),
+         "nodes[0].extras.vz: invalid JSON", true},
         {"deep extras",
          withAsset(R"("nodes":[{"extras":{"vz":)" + std::string(100, '[') + std::string(100, ']') +
                    "}}]"),
