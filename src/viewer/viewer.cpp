@@ -2,7 +2,11 @@
 
 namespace vz {
 
-Viewer::Viewer(HostBridge* bridge) : bridge_(bridge ? bridge : &recording_), log_(engine_.log()) {
+Viewer::Viewer(HostBridge* bridge, Log::Sink logSink) : bridge_(bridge ? bridge : &recording_) {
+    if (logSink)
+        engine_.log().addSink(std::move(logSink));
+    else
+        log_.emplace(engine_.log());
     HostBridge::install(bridge_);
 }
 
@@ -21,6 +25,11 @@ void Viewer::step(float dt) {
 
 const std::vector<HostCall>& Viewer::hostCalls() const {
     return recording_.calls;
+}
+
+const std::vector<LogLine>& Viewer::logLines() const {
+    static const std::vector<LogLine> none;
+    return log_ ? log_->lines() : none;
 }
 
 std::vector<std::string> Viewer::messages() const {

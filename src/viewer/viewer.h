@@ -15,7 +15,9 @@ namespace vz {
 class Viewer {
   public:
     // Installs bridge as the process's host bridge; without one, a recording bridge is used.
-    explicit Viewer(HostBridge* bridge = nullptr);
+    // Log lines are kept for logLines(); with a logSink they go to it instead and nothing is
+    // kept, as a long session on a device needs.
+    explicit Viewer(HostBridge* bridge = nullptr, Log::Sink logSink = {});
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
     ~Viewer();
@@ -32,13 +34,14 @@ class Viewer {
     // The recording bridge's calls (empty when another bridge was given).
     const std::vector<HostCall>& hostCalls() const;
     std::vector<std::string> messages() const;
-    const std::vector<LogLine>& logLines() const { return log_.lines(); }
+    // Empty when the lines go to a sink.
+    const std::vector<LogLine>& logLines() const;
 
   private:
     Engine engine_;
     RecordingHostBridge recording_;
     HostBridge* bridge_;
-    LogCapture log_;
+    std::optional<LogCapture> log_;
 };
 
 }  // namespace vz

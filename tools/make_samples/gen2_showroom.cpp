@@ -13,7 +13,7 @@ constexpr const char* kDescription = R"(
 A second-generation vehicle with sliding rear doors (`cartype` `SVA`) on a showroom floor.
 "APIControl" carries the command surface `VZAPP_APIControl`; the lamp commands go to "CarLight",
 the window-position lists to "CarPhysics", the cycle steps to "HostCycle", `LoadUVTexture` to
-"CarWrap" and the loader commands to "SceneLoader".
+"CarWrap", the state-cache setters to "DataCache" and the loader commands to "SceneLoader".
 
 Axes: the vehicle's front points to -X, its left side to +Z, up is +Y; metres. The front doors
 turn about the local z of their pivots, which points down: +60 opens the left door, -60 the
@@ -26,7 +26,8 @@ roof sunshade drawn (roll scales 14 and 30), flaps shut, rear screen and fridge 
 mounts' origins, stations and cables hidden, every lamp off (inactive). It shows model style 1
 (high detail and `ExteriorHigh`), trim Ace and fridge variant 0, and is painted `BodyPaint5`,
 the colour start-up selects. The outside view "View1" (priority 12) is live from the start;
-"View0" (priority 11) is the intro view that `V0GotoV1` expects.
+"View0" (priority 11) is the intro view that `V0GotoV1` expects. The main camera carries the FXAA
+and `Antialiasing` passes that `SetFXAA` and `SwithAntialiasing` switch.
 )";
 
 struct Rig {
@@ -63,10 +64,12 @@ Rig buildRig(SceneGraph& scene, const Gen2Vehicle& v) {
     rig.mainCamera =
         &root.add("MainCamera")
              .at({-6.5f, 2.2f, 5})
-             .note("main camera")
+             .note("main camera, with both anti-aliasing passes")
              .with("Camera")
              .with("CameraBrain",
-                   {{"blendTime", 2}, {"blendCurve", field::curve({{0, 0, 0, 0}, {1, 1, 0, 0}})}});
+                   {{"blendTime", 2}, {"blendCurve", field::curve({{0, 0, 0, 0}, {1, 1, 0, 0}})}})
+             .with("FXAA")
+             .with("Antialiasing", {{"mode", "FXAA3Console"}});
     const SceneNode& target = *v.lookTarget;
     rig.view0 = &virtualCamera(root, "View0", {-6, 2, 7}, 11, 40, 10, -30, 15, true, target,
                                "intro view (view 0)");
@@ -278,6 +281,7 @@ void addGen2Showroom(Package& pkg) {
     SceneNode& wrap = scene.add("CarWrap").note("wrap control");
     SceneNode& animation = scene.add("AnimationControl").note("animator-driven parts");
     SceneNode& matSwitch = scene.add("MatSwitch").note("material switcher");
+    scene.add("DataCache").note("persistent state cache").with("DataCache");
     SceneNode& vehicle = scene.add("Vehicle").note("the vehicle");
     const Gen2Vehicle v = buildGen2Vehicle(pkg, vehicle);
     addShowroomFloor(pkg, scene);
@@ -291,7 +295,7 @@ void addGen2Showroom(Package& pkg) {
                                   {"mainVcam", field::node(*rig.view1)},
                                   {"carPlate", field::node(*v.plateGroup)},
                                   {"wrap", field::node(wrap)},
-                                  {"antialiasing", nullptr}});
+                                  {"antialiasing", field::node(*rig.mainCamera, "Antialiasing")}});
     hostCycle.with("VZAPP_HostCycleReceiver");
     physics.with("VZAPP_CarPhysicsOpeation", physicsFields(v, api, ui));
     light.with("VZAPP_CarLight", lightFields(v));

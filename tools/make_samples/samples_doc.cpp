@@ -19,7 +19,8 @@ Validator over every package (`./vz setup` installs it into `node_modules/`).
 Every sample scene carries a `SceneLoader` on the object "SceneLoader", so a host can go on
 loading from any of them. Node names are unique within a scene: commands address objects by
 name, references and `dump` by path from the scene root. Components whose classes are not built
-yet are declared all the same; the package check lists them as unknown until they exist.
+yet are declared all the same, and so are the fields that refer to them; the package check lists
+them as unknown until they exist.
 Meshes become renderers by themselves and are not declared; the Components column marks them
 as *mesh*.
 )";

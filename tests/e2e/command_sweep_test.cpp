@@ -1,0 +1,181 @@
+// Every command of both command surfaces with hostile texts: nothing crashes, a command that
+// fails writes an error line and changes and sends nothing, and the surfaces keep answering.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "appearance/MatSwitchDetail.h"
+#include "appearance/vzapp/MatSwitchDetail.h"
+#include "host/APIControl.h"
+#include "host/VZAPP_APIControl.h"
+#include "platform/camera.h"
+#include "platform/post_pass.h"
+#include "support/core_fixture.h"
+#include "support/surface_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using vztest::shownVariant;
+
+const std::vector<std::string>& hostileTexts() {
+    static const std::vector<std::string> texts = {"",
+                                                   "-1",
+                                                   "nan",
+                                                   "1e309",
+                                                   "99999999999",
+                                                   std::string(1 << 20, '7'),
+                                                   "1,,2",
+                                                   "_",
+                                                   "___",
+                                                   "\xff\xfe\xc3",
+                                                   std::string("1\0"
+                                                               "2",
+                                                               3),
+                                                   " 5 "};
+    return texts;
+}
+
+// Everything the surfaces' commands can change.
+struct Snapshot {
+    std::vector<int> numbers;  // both switchers' body, interior and wheel numbers
+    std::vector<int> shown;    // the variant every entry shows
+    std::vector<float> wheelScales;
+    int fps, msaa, width, height;
+    bool fullScreen;
+    vz::ScreenOrientation orientation;
+    vz::Color background;
+    bool fxaa;
+    vz::AAMode mode;
+    bool isInCar;
+    bool operator==(const Snapshot&) const = default;
+};
+
+class CommandSweep : public vztest::CoreTest {
+  protected:
+    CommandSweep() {
+        engine().build([&] {
+            vz::Object& camera = make("MainCamera");
+            camera.addComponent<vz::Camera>();
+            camera.addComponent<vz::FXAA>();
+            aa = &camera.addComponent<vz::Antialiasing>();
+            ms2 = &vztest::buildMatSwitch<Vz::vzapp::MatSwitch, Vz::vzapp::MatSwitchDetail>(scene);
+            ms1 = &vztest::buildMatSwitch<MatSwitch, MatSwitchDetail>(scene);
+            gen2 = &make("Surface2").addComponent<Vz::vzapp::VZAPP_APIControl>();
+            gen2->MS = ms2;
+            gen2->antialiasing = aa;
+            gen1 = &make("Surface1").addComponent<APIControl>();
+            gen1->MS = ms1;
+        });
+    }
+
+    Snapshot snapshot() {
+        Snapshot s{};
+        s.numbers = {ms2->bodynum, ms2->doornum, ms2->wheelnum,
+                     ms1->bodynum, ms1->doornum, ms1->wheelnum};
+        for (auto* entries : {&ms2->CB, &ms2->DM1, &ms2->WheelsMS, &ms2->MMs})
+            for (auto& e : *entries) s.shown.push_back(shownVariant(*e));
+        for (auto* entries : {&ms1->CB, &ms1->DM1, &ms1->WheelsMS})
+            for (auto& e : *entries) s.shown.push_back(shownVariant(*e));
+        for (auto* wheels : {&ms1->Wheels, &ms2->Wheels})
+            for (auto& w : *wheels) s.wheelScales.push_back(w->localScale().x);
+        vz::Display& d = engine().display();
+        s.fps = d.targetFrameRate;
+        s.msaa = d.msaaSamples;
+        s.width = d.width();
+        s.height = d.height();
+        s.fullScreen = d.fullScreen();
+        s.orientation = d.orientation;
+        s.background = vz::Camera::main(engine())->backgroundColor;
+        s.fxaa = engine().find("MainCamera")->getComponent<vz::FXAA>()->enabled();
+        s.mode = aa->mode;
+        s.isInCar = gen1->isInCar;
+        return s;
+    }
+
+    // Sends the command: a failure is one error line with nothing changed or sent; afterwards
+    // each surface still answers a probe.
+    void sweep(const std::string& object, const std::string& op, const std::string& text,
+               bool mustFail) {
+        const Snapshot before = snapshot();
+        const size_t calls = viewer.hostCalls().size(), errorCount = errors().size();
+        viewer.send(object, op, text);
+        viewer.step(0.02f);
+        const bool failed = errors().size() > errorCount;
+        if (mustFail) {
+            EXPECT_TRUE(failed) << "expected an error line";
+        }
+        if (failed) {
+            EXPECT_EQ(errors().size(), errorCount + 1);
+            EXPECT_EQ(viewer.hostCalls().size(), calls) << "a failed command sent a message";
+            EXPECT_TRUE(snapshot() == before) << "a failed command changed something";
+        }
+        probe();
+    }
+
+    void probe() {
+        const size_t calls = viewer.hostCalls().size();
+        viewer.send("Surface2", "FetchState", "");
+        viewer.send("Surface1", "CallJs", "probe");
+        viewer.step(0.02f);
+        const auto& all = viewer.hostCalls();
+        ASSERT_EQ(all.size(), calls + 2);
+        EXPECT_EQ(all[calls].text, "VR:FetchDone:ex_color_" + std::to_string(ms2->bodynum) +
+                                       ";in_color_" + std::to_string(ms2->doornum) + ";wheels_" +
+                                       std::to_string(ms2->wheelnum));
+        EXPECT_EQ(all[calls + 1].text, "VR:ButtonClicked:probe");
+    }
+
+    Vz::vzapp::MatSwitch* ms2 = nullptr;
+    MatSwitch* ms1 = nullptr;
+    Vz::vzapp::VZAPP_APIControl* gen2 = nullptr;
+    APIControl* gen1 = nullptr;
+    vz::Antialiasing* aa = nullptr;
+};
+
+// Commands whose text must be a number (or a list of numbers): the hostile texts but " 5 " and
+// "-1" fail there, and so does "1e309" but as hexadecimal, where it is a colour.
+bool mustFail(const std::string& op, const std::string& text) {
+    static const std::set<std::string> numeric = {
+        "SetFPS",           "SetMSAA",       "SwithAntialiasing",
+        "SetCameraBGColor", "SetResolution", "ControlCarMats"};
+    if (!numeric.count(op)) return false;
+    if (text == " 5 ") return op == "SetResolution" || op == "ControlCarMats";
+    if (text == "-1") return op != "SetFPS" && op != "SetMSAA" && op != "SwithAntialiasing";
+    return !(text == "1e309" && op == "SetCameraBGColor");
+}
+
+TEST_F(CommandSweep, HostileTextsToEveryCommandOfBothSurfaces) {
+    const std::pair<std::string, const vz::TypeInfo*> surfaces[] = {
+        {"Surface2", &Vz::vzapp::VZAPP_APIControl::staticType()},
+        {"Surface1", &APIControl::staticType()}};
+    for (auto& [object, type] : surfaces)
+        for (auto& [op, binding] : type->operations)
+            for (const std::string& text : hostileTexts()) {
+                SCOPED_TRACE(object + "." + op + " \"" + text.substr(0, 16) + "\"");
+                sweep(object, op, text, mustFail(op, text));
+            }
+
+    // And the surfaces still do what they are asked.
+    const size_t calls = viewer.hostCalls().size();
+    viewer.send("Surface2", "ConfigureSwitch", "ex_color_3_Aster");
+    viewer.send("Surface1", "ConfigureSwitch", "in_color_2_x");
+    viewer.send("Surface2", "SetCameraBGColor", "FF0000");
+    viewer.send("Surface1", "SetResolution", "1280,720");
+    viewer.step(0.02f);
+    std::vector<std::string> sent;
+    for (size_t i = calls; i < viewer.hostCalls().size(); ++i)
+        sent.push_back(viewer.hostCalls()[i].text);
+    EXPECT_THAT(sent, ElementsAre("VR:ConfigureSwitchDone:ex_color_3_Aster",
+                                  "VR:ButtonClicked:ConfigureSwitchDone",
+                                  "VR:ConfigureSwitchDone:in_color_2_x"));
+    EXPECT_EQ(shownVariant(*ms2->CB[0]), 3);
+    EXPECT_EQ(shownVariant(*ms1->DM1[0]), 2);
+    EXPECT_EQ(vz::Camera::main(engine())->backgroundColor, (vz::Color{0.99609375f, 0, 0, 1}));
+    EXPECT_EQ(engine().display().width(), 1280);
+}
+
+}  // namespace

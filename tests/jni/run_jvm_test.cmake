@@ -1,0 +1,30 @@
+# Runs one JVM test host under CheckJNI. Fails on a non-zero exit, on any CheckJNI complaint
+# ("WARNING ..." or "FATAL ERROR ..." lines), or when EXPECT occurs fewer than EXPECT_TIMES times
+# in the output.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBRARY_DIR} -cp ${CLASSPATH} ${MAIN}
+          ${SAMPLE} ${WORK}
+  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+message("${output}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the JVM test host ended with ${status}")
+endif()
+string(REGEX MATCH "(^|\n)(WARNING|FATAL ERROR)[^\n]*" complaint "${output}")
+if(complaint)
+  message(FATAL_ERROR "CheckJNI complained:${complaint}")
+endif()
+string(FIND "${output}" "${EXPECT}" at)
+set(found 0)
+set(rest "${output}")
+while(NOT at EQUAL -1)
+  math(EXPR found "${found} + 1")
+  string(LENGTH "${EXPECT}" length)
+  math(EXPR at "${at} + ${length}")
+  string(SUBSTRING "${rest}" ${at} -1 rest)
+  string(FIND "${rest}" "${EXPECT}" at)
+endwhile()
+if(found LESS EXPECT_TIMES)
+  message(FATAL_ERROR "expected \"${EXPECT}\" ${EXPECT_TIMES} times, found ${found}")
+endif()
