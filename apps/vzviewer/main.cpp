@@ -2,6 +2,7 @@
 // vzviewer --check <package>: validates a scene package.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,9 +13,10 @@
 
 namespace {
 
-int runSession(std::istream& script) {
+int runSession(std::istream& script, const std::filesystem::path& folder = {}) {
     vzviewer::registerDemoScene();
     vzviewer::SessionRunner runner(std::cout);
+    runner.setScriptFolder(folder);
     runner.start();
     runner.run(script);
     return 0;
@@ -46,5 +48,5 @@ int main(int argc, char** argv) {
         std::cerr << "vzviewer: cannot open " << first << ": " << std::strerror(errno) << '\n';
         return 2;
     }
-    return runSession(script);
+    return runSession(script, std::filesystem::path(first).parent_path());
 }

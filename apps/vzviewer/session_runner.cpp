@@ -28,7 +28,9 @@ Script lines ('#' starts a comment line; blank lines are ignored):
   scene <name>                      close the open scenes and open a built-in scene
   load <package> <scene>            load a scene package and open one of its scenes, as the
                                     host's LoadScene does, running frames until it has opened;
-                                    the scene name is the rest of the line
+                                    the scene name is the rest of the line; a relative package
+                                    path is relative to the script's folder (to the working
+                                    directory for stdin)
   check <package>                   validate a scene package: one "check: <problem>" line per
                                     problem, or "check: ok"
   send <object> <operation> [text]  queue a host command; the text is the rest of the line
@@ -230,16 +232,22 @@ void SessionRunner::loadScene(std::string_view args) {
     if (path.empty() || name.empty())
         throw ScriptError("load needs a package path and a scene name");
     vz::SceneManager& scenes = viewer_.engine().sceneManager();
-    scenes.loadPackage(std::string(path));
+    scenes.loadPackage(packagePath(path));
     // A load that cannot start has written its error line.
     if (auto loading = scenes.loadSceneAsync(name))
         while (!loading->isDone()) viewer_.step(dt_);
 }
 
 void SessionRunner::checkPackage(std::string_view path) {
-    auto problems = vz::Package::check(std::string(path));
+    auto problems = vz::Package::check(packagePath(path));
     for (const std::string& problem : problems) write("check: " + problem);
     if (problems.empty()) write("check: ok");
+}
+
+std::string SessionRunner::packagePath(std::string_view path) const {
+    std::filesystem::path p(path);
+    if (p.is_absolute() || scriptFolder_.empty()) return std::string(path);
+    return (scriptFolder_ / p).string();
 }
 
 void SessionRunner::send(std::string_view args) {

@@ -1,6 +1,7 @@
 #pragma once
 // The host-session runner: reads a script of host directives, drives a viewer with them and
 // writes the trace, one line per event as it happens, each starting with "[<frame>] ".
+#include <filesystem>
 #include <iosfwd>
 #include <string_view>
 
@@ -27,6 +28,9 @@ class SessionRunner {
     void run(std::istream& script);
     // One script line; lineNumber is quoted in its error line.
     void runLine(std::string_view line, int lineNumber);
+    // Relative package paths of load and check lines resolve against this folder (a script's
+    // own folder); without one, against the working directory.
+    void setScriptFolder(std::filesystem::path folder) { scriptFolder_ = std::move(folder); }
 
     vz::Viewer& viewer() { return viewer_; }
 
@@ -52,7 +56,10 @@ class SessionRunner {
     vz::Viewer viewer_;
     int logSink_ = 0;
     bool detached_ = false;  // set while tearing down: closing the scene writes no trace
+    std::string packagePath(std::string_view path) const;
+
     float dt_ = 1.0f / 60;
+    std::filesystem::path scriptFolder_;
 };
 
 }  // namespace vzviewer

@@ -7,6 +7,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
+#include "platform/shared_values.h"
 
 namespace vz {
 
@@ -26,10 +27,11 @@ class AnimationClip : public Lifetime {
         std::string target;  // node path from the scene root
         Path path = Path::Translation;
         Interpolation interpolation = Interpolation::Linear;
-        std::vector<float> times;  // ascending seconds
+        // Both shared with the other channels that read the same accessors.
+        SharedValues<float> times;  // ascending seconds
         // Per key: 3 floats (translation, scale) or 4 (rotation quaternion x, y, z, w); cubic
         // spline keys hold in-tangent, value, out-tangent in that order.
-        std::vector<float> values;
+        SharedValues<float> values;
 
         // Keys present and as many values as the keys and interpolation call for.
         bool valid() const;

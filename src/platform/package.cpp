@@ -45,6 +45,7 @@ std::shared_ptr<Package> Package::load(const std::filesystem::path& path,
 Package::Package(Key, std::filesystem::path path, gltf::Document document)
     : path_(std::move(path)),
       document_(std::make_shared<const gltf::Document>(std::move(document))),
+      data_(std::make_shared<const PackageData>(document_, path_)),
       parents_(document_->nodes.size(), gltf::kNone) {
     for (size_t i = 0; i < document_->nodes.size(); ++i)
         for (gltf::Index c : document_->nodes[i].children) parents_[size_t(c)] = gltf::Index(i);

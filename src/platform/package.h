@@ -15,6 +15,7 @@
 #include "platform/clip.h"
 #include "platform/gltf.h"
 #include "platform/material.h"
+#include "platform/package_data.h"
 #include "platform/package_mesh.h"
 #include "platform/scene.h"
 #include "platform/texture.h"
@@ -104,7 +105,9 @@ class Package : public std::enable_shared_from_this<Package> {
     // Assets from the document's materials, textures, meshes and animations.
     void makeAssets(gltf::Problems& problems);
     void makeMaterial(size_t index, gltf::Problems& problems);
-    void makeClip(size_t index, gltf::Problems& problems);
+    // Key times already checked, by accessor: channels sharing one are checked once.
+    using CheckedTimes = std::map<gltf::Index, std::string>;
+    void makeClip(size_t index, gltf::Problems& problems, CheckedTimes& checkedTimes);
     Material::Property propertyValue(const Value& v) const;
     Material* materialAt(gltf::Index index) const;
     Mesh* meshAt(gltf::Index index) const;
@@ -116,7 +119,8 @@ class Package : public std::enable_shared_from_this<Package> {
 
     std::filesystem::path path_;
     std::shared_ptr<const gltf::Document> document_;
-    std::vector<gltf::Index> parents_;  // per glTF node
+    std::shared_ptr<const PackageData> data_;  // decoded once, shared by the assets
+    std::vector<gltf::Index> parents_;         // per glTF node
     Assets<std::shared_ptr<Texture>> textures_;
     Assets<std::unique_ptr<Material>> materials_;
     Assets<std::unique_ptr<Mesh>> meshes_;

@@ -49,7 +49,7 @@ AnimationClip::Interpolation clipInterpolation(gltf::Interpolation interpolation
 }
 
 // Why the key times cannot drive a channel; empty when they can.
-std::string timesProblem(const std::vector<float>& times) {
+std::string timesProblem(const SharedValues<float>& times) {
     for (size_t k = 0; k < times.size(); ++k) {
         if (!std::isfinite(times[k])) return "key time " + std::to_string(k) + " is not finite";
         if (k > 0 && times[k] < times[k - 1])
@@ -67,8 +67,8 @@ void Package::makeAssets(gltf::Problems& problems) {
         const gltf::Index image = t.source;
         std::string name =
             t.name.empty() && image != gltf::kNone ? doc.images[size_t(image)].name : t.name;
-        auto texture = Texture::fromEncoded(
-            name, [doc = document_, image] { return gltf::fetchImage(*doc, image); });
+        auto texture =
+            Texture::fromPixelSource(name, [data = data_, image] { return data->image(image); });
         if (t.sampler != gltf::kNone) texture->sampler = doc.samplers[size_t(t.sampler)];
         textures_.names.add(name, i);
         textures_.items.push_back(std::move(texture));
@@ -76,9 +76,10 @@ void Package::makeAssets(gltf::Problems& problems) {
     for (size_t i = 0; i < doc.materials.size(); ++i) makeMaterial(i, problems);
     for (size_t i = 0; i < doc.meshes.size(); ++i) {
         meshes_.names.add(doc.meshes[i].name, i);
-        meshes_.items.push_back(std::make_unique<Mesh>(document_, gltf::Index(i)));
+        meshes_.items.push_back(std::make_unique<Mesh>(data_, gltf::Index(i)));
     }
-    for (size_t i = 0; i < doc.animations.size(); ++i) makeClip(i, problems);
+    CheckedTimes checkedTimes;
+    for (size_t i = 0; i < doc.animations.size(); ++i) makeClip(i, problems, checkedTimes);
 }
 
 // The glTF values under the property names a renderer looks for, then extras.vz.properties.
@@ -142,7 +143,7 @@ Material::Property Package::propertyValue(const Value& v) const {
                      v.typeName());
 }
 
-void Package::makeClip(size_t index, gltf::Problems& problems) {
+void Package::makeClip(size_t index, gltf::Problems& problems, CheckedTimes& checkedTimes) {
     const gltf::Animation& in = document_->animations[index];
     auto clip = std::make_unique<AnimationClip>();
     clip->name = in.name;
@@ -155,8 +156,8 @@ void Package::makeClip(size_t index, gltf::Problems& problems) {
         const std::string where =
             "animations[" + std::to_string(index) + "].channels[" + std::to_string(c) + "]: ";
         const gltf::AnimationSampler& s = in.samplers[size_t(ch.sampler)];
-        auto times = gltf::readFloats(*document_, s.input);
-        auto values = gltf::readFloats(*document_, s.output);
+        auto times = data_->floats(s.input);
+        auto values = data_->floats(s.output);
         AnimationClip::Channel out;
         out.target = nodePath(ch.node);
         out.path = clipPath(ch.path);
@@ -168,7 +169,12 @@ void Package::makeClip(size_t index, gltf::Problems& problems) {
                           : document_->accessors[size_t(s.input)].type != gltf::AccessorType::Scalar
                               ? "input: key times must be scalars"
                           : !values.ok() ? "output: " + values.error
-                                         : timesProblem(times.values);
+                                         : std::string();
+        if (why.empty()) {
+            auto [checked, fresh] = checkedTimes.try_emplace(s.input);
+            if (fresh) checked->second = timesProblem(times.values);
+            why = checked->second;
+        }
         if (why.empty() &&
             (times.values.empty() || values.values.size() != times.values.size() * perKey))
             why = std::to_string(values.values.size()) + " output values for " +

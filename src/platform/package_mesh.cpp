@@ -2,8 +2,8 @@
 
 namespace vz {
 
-Mesh::Mesh(std::shared_ptr<const gltf::Document> document, gltf::Index mesh)
-    : document_(std::move(document)), index_(mesh) {}
+Mesh::Mesh(std::shared_ptr<const PackageData> data, gltf::Index mesh)
+    : data_(std::move(data)), index_(mesh) {}
 
 std::vector<gltf::Index> Mesh::primitiveMaterials() const {
     std::vector<gltf::Index> out;
@@ -34,19 +34,19 @@ Mesh::Primitive Mesh::readPrimitive(size_t p) const {
     out.material = in.material;
     out.positions = readAttribute(in, "POSITION", gltf::AccessorType::Vec3, where);
     const size_t vertices = out.positions.size() / 3;
-    auto sameCount = [&](std::vector<float> values, size_t per, const char* name) {
+    auto sameCount = [&](SharedValues<float> values, size_t per, const char* name) {
         if (values.empty() || values.size() == vertices * per) return values;
         problems_.push_back(where + ".attributes." + name + ": " +
                             std::to_string(values.size() / per) + " values for " +
                             std::to_string(vertices) + " vertices");
-        return std::vector<float>();
+        return SharedValues<float>();
     };
     out.normals =
         sameCount(readAttribute(in, "NORMAL", gltf::AccessorType::Vec3, where), 3, "NORMAL");
     out.uvs = sameCount(readAttribute(in, "TEXCOORD_0", gltf::AccessorType::Vec2, where), 2,
                         "TEXCOORD_0");
     if (in.indices != gltf::kNone) {
-        auto indices = gltf::readIndices(*document_, in.indices, vertices);
+        auto indices = data_->indices(in.indices, vertices);
         if (indices.ok())
             out.indices = std::move(indices.values);
         else
@@ -55,17 +55,17 @@ Mesh::Primitive Mesh::readPrimitive(size_t p) const {
     return out;
 }
 
-std::vector<float> Mesh::readAttribute(const gltf::Primitive& primitive, const char* name,
-                                       gltf::AccessorType type, const std::string& where) const {
+SharedValues<float> Mesh::readAttribute(const gltf::Primitive& primitive, const char* name,
+                                        gltf::AccessorType type, const std::string& where) const {
     gltf::Index accessor = primitive.attribute(name);
     if (accessor == gltf::kNone) return {};
     const std::string at = where + ".attributes." + name;
-    if (document_->accessors[size_t(accessor)].type != type) {
+    if (data_->document().accessors[size_t(accessor)].type != type) {
         problems_.push_back(at + ": accessor " + std::to_string(accessor) +
                             " has the wrong element type");
         return {};
     }
-    auto values = gltf::readFloats(*document_, accessor);
+    auto values = data_->floats(accessor);
     if (!values.ok()) problems_.push_back(at + ": " + values.error);
     return std::move(values.values);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A package's mesh: shared by every renderer that draws it. Vertex data is read from the
-// package's buffers on first use, so a scene opens without touching its geometry.
+// package's buffers on first use, so a scene opens without touching its geometry; primitives
+// naming the same accessor share its values.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "platform/gltf.h"
+#include "platform/package_data.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
+#include "platform/shared_values.h"
 
 namespace vz {
 
@@ -18,13 +21,13 @@ class Mesh : public Lifetime {
     struct Primitive {
         gltf::PrimitiveMode mode = gltf::PrimitiveMode::Triangles;
         gltf::Index material = gltf::kNone;  // in the package's materials
-        std::vector<float> positions;        // x, y, z per vertex
-        std::vector<float> normals;          // x, y, z per vertex; empty without
-        std::vector<float> uvs;              // first texture coordinates, u, v; empty without
-        std::vector<uint32_t> indices;       // empty: the vertices in order
+        SharedValues<float> positions;       // x, y, z per vertex
+        SharedValues<float> normals;         // x, y, z per vertex; empty without
+        SharedValues<float> uvs;             // first texture coordinates, u, v; empty without
+        SharedValues<uint32_t> indices;      // empty: the vertices in order
     };
 
-    Mesh(std::shared_ptr<const gltf::Document> document, gltf::Index mesh);
+    Mesh(std::shared_ptr<const PackageData> data, gltf::Index mesh);
 
     const std::string& name() const { return source().name; }
     // The material index of each primitive, known without reading vertex data.
@@ -34,13 +37,13 @@ class Mesh : public Lifetime {
     const std::vector<std::string>& problems() const;
 
   private:
-    const gltf::Mesh& source() const { return document_->meshes[size_t(index_)]; }
+    const gltf::Mesh& source() const { return data_->document().meshes[size_t(index_)]; }
     void read() const;
     Primitive readPrimitive(size_t p) const;
-    std::vector<float> readAttribute(const gltf::Primitive& primitive, const char* name,
-                                     gltf::AccessorType type, const std::string& where) const;
+    SharedValues<float> readAttribute(const gltf::Primitive& primitive, const char* name,
+                                      gltf::AccessorType type, const std::string& where) const;
 
-    std::shared_ptr<const gltf::Document> document_;
+    std::shared_ptr<const PackageData> data_;
     gltf::Index index_;
     mutable std::once_flag once_;
     mutable std::vector<Primitive> primitives_;

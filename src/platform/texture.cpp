@@ -149,9 +149,55 @@ const char* unsafeImage(std::span<const uint8_t> b) {
     return nullptr;
 }
 
+std::shared_ptr<Pixels> failed(std::string why) {
+    auto pixels = std::make_shared<Pixels>();
+    pixels->error = std::move(why);
+    return pixels;
+}
+
+// Why the bytes must not or cannot be decoded; empty when they can, then w and h hold the size
+// their header gives.
+std::string imageProblem(std::span<const uint8_t> bytes, int& w, int& h) {
+    if (bytes.empty() || bytes.size() > size_t(INT_MAX))
+        return "image of " + std::to_string(bytes.size()) + " bytes";
+    const char* why = unsafeImage(bytes);
+    int channels = 0;
+    if (!why && !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels))
+        why = stbi_failure_reason();
+    return why ? std::string("cannot decode image: ") + why : std::string();
+}
+
 }  // namespace
 
+std::shared_ptr<const Pixels> Texture::decodeImage(std::span<const uint8_t> bytes,
+                                                   const Admit& admit) {
+    int w = 0, h = 0;
+    if (std::string why = imageProblem(bytes, w, h); !why.empty()) return failed(why);
+    const size_t size = size_t(w) * size_t(h) * 4;
+    if (admit)
+        if (std::string why = admit(size); !why.empty()) return failed(why);
+    int channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!rgba) {
+        const char* why = stbi_failure_reason();
+        return failed(std::string("cannot decode image: ") + (why ? why : "corrupt data"));
+    }
+    // The decoder's buffer is kept as it is: a copy would double the peak for large images.
+    auto pixels = std::make_shared<Pixels>();
+    pixels->width = w;
+    pixels->height = h;
+    pixels->data = std::shared_ptr<const uint8_t[]>(rgba, stbi_image_free);
+    return pixels;
+}
+
 std::shared_ptr<Texture> Texture::fromEncoded(std::string name, Source source) {
+    return fromPixelSource(std::move(name), [source = std::move(source)] {
+        gltf::Bytes bytes = source();
+        return bytes.ok() ? decodeImage(bytes.data) : failed(bytes.error);
+    });
+}
+
+std::shared_ptr<Texture> Texture::fromPixelSource(std::string name, PixelSource source) {
     return std::make_shared<Texture>(Key{}, std::move(name), std::move(source));
 }
 
@@ -160,56 +206,40 @@ std::shared_ptr<Texture> Texture::fromPixels(std::string name, int width, int he
     auto t = std::make_shared<Texture>(Key{}, std::move(name), nullptr);
     std::call_once(t->once_, [&] {
         if (width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4) {
-            t->width_ = width;
-            t->height_ = height;
-            t->pixels_ = std::move(rgba);
+            auto owner = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
+            auto pixels = std::make_shared<Pixels>();
+            pixels->width = width;
+            pixels->height = height;
+            pixels->data = std::shared_ptr<const uint8_t[]>(owner, owner->data());
+            t->settle(std::move(pixels));
         } else {
-            t->error_ = "texture \"" + t->name_ + "\": pixels do not match the size";
+            t->settle(failed("pixels do not match the size"));
         }
-        t->done_.store(true, std::memory_order_release);
     });
     return t;
 }
 
-Texture::Texture(Key, std::string name, Source source)
+Texture::Texture(Key, std::string name, PixelSource source)
     : name_(std::move(name)), source_(std::move(source)) {}
 
 bool Texture::decode() const {
-    std::call_once(once_, [this] { decodeOnce(); });
-    return error_.empty();
+    std::call_once(once_, [this] { settle(source_ ? source_() : failed("no image")); });
+    return pixels_->error.empty();
 }
 
 std::span<const uint8_t> Texture::pixels() const {
     decode();
-    return pixels_;
+    return pixels_->rgba();
 }
 
-void Texture::decodeOnce() const {
-    gltf::Bytes bytes;
-    if (source_)
-        bytes = source_();
-    else
-        bytes.error = "no image";
-    std::string why = bytes.ok() ? decodeImage(bytes.data) : bytes.error;
-    if (!why.empty()) error_ = "texture \"" + name_ + "\": " + why;
+std::string Texture::error() const {
+    if (!decoded() || pixels_->error.empty()) return {};
+    return "texture \"" + name_ + "\": " + pixels_->error;
+}
+
+void Texture::settle(std::shared_ptr<const Pixels> pixels) const {
+    pixels_ = pixels ? std::move(pixels) : failed("no image");
     done_.store(true, std::memory_order_release);
-}
-
-std::string Texture::decodeImage(std::span<const uint8_t> bytes) const {
-    if (bytes.empty() || bytes.size() > size_t(INT_MAX))
-        return "image of " + std::to_string(bytes.size()) + " bytes";
-    if (const char* why = unsafeImage(bytes)) return std::string("cannot decode image: ") + why;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!rgba) {
-        const char* why = stbi_failure_reason();
-        return std::string("cannot decode image: ") + (why ? why : "corrupt data");
-    }
-    width_ = w;
-    height_ = h;
-    pixels_.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
-    stbi_image_free(rgba);
-    return {};
 }
 
 }  // namespace vz

@@ -16,19 +16,41 @@
 
 namespace vz {
 
+// Decoded RGBA8 pixels, rows top to bottom. Immutable once made, so that every texture of one
+// image can hold the same pixels.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<const uint8_t[]> data;  // width x height x 4 bytes; null without pixels
+    std::string error;                      // why there are no pixels; empty when decoded
+
+    std::span<const uint8_t> rgba() const {
+        return {data.get(), data ? size_t(width) * size_t(height) * 4 : 0};
+    }
+};
+
 class Texture : public Lifetime, public std::enable_shared_from_this<Texture> {
     struct Key {};  // construction goes through the factories, so shared_from_this always works
 
   public:
     // Gives the encoded PNG or JPEG bytes; called once, when the pixels are first needed.
     using Source = std::function<gltf::Bytes()>;
+    // Gives decoded pixels, possibly shared with other textures; called once, like Source.
+    using PixelSource = std::function<std::shared_ptr<const Pixels>()>;
+    // Asked for the size in bytes of the decoded pixels before decoding; a non-empty answer
+    // refuses them and says why.
+    using Admit = std::function<std::string(uint64_t bytes)>;
 
     static std::shared_ptr<Texture> fromEncoded(std::string name, Source source);
+    static std::shared_ptr<Texture> fromPixelSource(std::string name, PixelSource source);
     // Pixels already decoded: width x height RGBA8, rows top to bottom.
     static std::shared_ptr<Texture> fromPixels(std::string name, int width, int height,
                                                std::vector<uint8_t> rgba);
+    // Decodes PNG or JPEG bytes; on failure the pixels are empty and their error says why.
+    static std::shared_ptr<const Pixels> decodeImage(std::span<const uint8_t> bytes,
+                                                     const Admit& admit = {});
 
-    Texture(Key, std::string name, Source source);
+    Texture(Key, std::string name, PixelSource source);
 
     const std::string& name() const { return name_; }
     // Filters and wrap modes, as the package's sampler gives them.
@@ -40,26 +62,21 @@ class Texture : public Lifetime, public std::enable_shared_from_this<Texture> {
     // Whether decoding has been attempted (successfully or not).
     bool decoded() const { return done_.load(std::memory_order_acquire); }
     // Size in pixels once decoded; 0 before, or when decoding failed.
-    int width() const { return decoded() ? width_ : 0; }
-    int height() const { return decoded() ? height_ : 0; }
+    int width() const { return decoded() ? pixels_->width : 0; }
+    int height() const { return decoded() ? pixels_->height : 0; }
     // RGBA8 rows top to bottom, decoding on first use; empty when the image cannot be decoded.
     std::span<const uint8_t> pixels() const;
     // Why decoding failed; empty when it succeeded or has not been attempted.
-    std::string error() const { return decoded() ? error_ : std::string(); }
+    std::string error() const;
 
   private:
-    void decodeOnce() const;
-    // Why the PNG or JPEG bytes cannot be decoded; empty when the pixels are in place.
-    std::string decodeImage(std::span<const uint8_t> bytes) const;
+    void settle(std::shared_ptr<const Pixels> pixels) const;
 
     std::string name_;
-    Source source_;
+    PixelSource source_;
     mutable std::once_flag once_;
     mutable std::atomic<bool> done_{false};
-    mutable int width_ = 0;
-    mutable int height_ = 0;
-    mutable std::vector<uint8_t> pixels_;
-    mutable std::string error_;
+    mutable std::shared_ptr<const Pixels> pixels_;
 };
 
 // {"texture": <name or index>}, or {"sprite": ...}: a sprite is a texture.

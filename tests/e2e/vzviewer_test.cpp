@@ -412,6 +412,8 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
         EXPECT_THAT(line, MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error): |node ).*"));
     EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:Demo:DoorSettled:DoorLF")));
     EXPECT_THAT(r.out, Contains(HasSubstr("error: line ")));
+    // The sample's path is relative to the script's folder, not to the working directory.
+    EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:Gen2Showroom")));
 }
 
 TEST(VzviewerExecutable, ReadsTheScriptFromStdin) {

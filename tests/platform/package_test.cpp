@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,25 @@ std::vector<uint8_t> sampleBin() {
     return bin;
 }
 
+// The accessors of sampleBin(), closing a package: key times, translations, triangle
+// positions, indices.
+const std::string kSampleData = R"(
+  "buffers": [{"uri": "data.bin", "byteLength": 76}],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 8},
+    {"buffer": 0, "byteOffset": 8, "byteLength": 24},
+    {"buffer": 0, "byteOffset": 32, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 68, "byteLength": 6}],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+    {"bufferView": 1, "componentType": 5126, "count": 2, "type": "VEC3"},
+    {"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC3",
+     "min": [0, 0, 0], "max": [1, 1, 0]},
+    {"bufferView": 3, "componentType": 5123, "count": 3, "type": "SCALAR"}]
+})";
+
 // A car with doors, a UI panel, a second scene, a material, a texture, a mesh and a clip.
-const char* kSample = R"({
+const std::string kSample = R"({
   "asset": {"version": "2.0"},
   "scenes": [{"name": "Main", "nodes": [0, 3]}, {"name": "Other", "nodes": [5]}],
   "nodes": [
@@ -132,19 +150,7 @@ const char* kSample = R"({
   "animations": [{"name": "Open",
     "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}}],
     "samplers": [{"input": 0, "output": 1}]}],
-  "buffers": [{"uri": "data.bin", "byteLength": 76}],
-  "bufferViews": [
-    {"buffer": 0, "byteOffset": 0, "byteLength": 8},
-    {"buffer": 0, "byteOffset": 8, "byteLength": 24},
-    {"buffer": 0, "byteOffset": 32, "byteLength": 36},
-    {"buffer": 0, "byteOffset": 68, "byteLength": 6}],
-  "accessors": [
-    {"bufferView": 0, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
-    {"bufferView": 1, "componentType": 5126, "count": 2, "type": "VEC3"},
-    {"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC3",
-     "min": [0, 0, 0], "max": [1, 1, 0]},
-    {"bufferView": 3, "componentType": 5123, "count": 3, "type": "SCALAR"}]
-})";
+)" + kSampleData;
 
 class PackageTest : public vztest::CoreTest {
   protected:
@@ -538,6 +544,101 @@ TEST_F(PackageTest, TheValidatorPassesACleanPackageAndListsFileAndAssetProblems)
     EXPECT_THAT(vz::Package::check(dir / "absent.gltf"), ElementsAre(HasSubstr("absent.gltf")));
     writeGltf("{\"asset\": ", "broken.gltf");
     EXPECT_THAT(vz::Package::check(dir / "broken.gltf"), Not(IsEmpty()));
+}
+
+// Over sampleBin(): two meshes and two channels name the same accessors, two textures one image.
+const std::string kShared = R"({
+  "asset": {"version": "2.0"},
+  "scenes": [{"name": "Main", "nodes": [0, 1]}],
+  "nodes": [{"name": "A"}, {"name": "B"}],
+  "textures": [{"source": 0}, {"source": 0}],
+  "images": [{"name": "Wrap", "uri": "wrap.png"}],
+  "meshes": [
+    {"name": "Tri", "primitives": [{"attributes": {"POSITION": 2}, "indices": 3},
+                                   {"attributes": {"POSITION": 2}, "indices": 3}]},
+    {"name": "Pair", "primitives": [{"attributes": {"POSITION": 1}, "indices": 3}]}],
+  "animations": [{"name": "Open", "channels": [
+    {"sampler": 0, "target": {"node": 0, "path": "translation"}},
+    {"sampler": 0, "target": {"node": 1, "path": "translation"}}],
+    "samplers": [{"input": 0, "output": 1}]}],
+)" + kSampleData;
+
+TEST_F(PackageTest, AssetsNamingOneAccessorOrImageShareItsDecodedData) {
+    auto package = load(kShared);
+    ASSERT_TRUE(package);
+    EXPECT_THAT(problems, IsEmpty());
+    const auto& tri = package->mesh("Tri")->primitives();
+    ASSERT_EQ(tri.size(), 2u);
+    EXPECT_THAT(tri[1].positions, ElementsAre(0, 0, 0, 1, 0, 0, 0, 1, 0));
+    EXPECT_TRUE(tri[0].positions.sharesWith(tri[1].positions));
+    EXPECT_TRUE(tri[0].indices.sharesWith(tri[1].indices));
+
+    const auto& channels = package->clip("Open")->channels;
+    ASSERT_EQ(channels.size(), 2u);
+    EXPECT_TRUE(channels[0].times.sharesWith(channels[1].times));
+    EXPECT_TRUE(channels[0].values.sharesWith(channels[1].values));
+
+    vz::Texture* first = package->texture("0");
+    vz::Texture* second = package->texture("1");
+    ASSERT_EQ(first->pixels().size(), 8u);
+    EXPECT_EQ(first->pixels().data(), second->pixels().data());
+}
+
+// The indices are decoded once, but each primitive checks them against its own vertices.
+TEST_F(PackageTest, SharedIndicesAreCheckedAgainstEachPrimitivesVertices) {
+    auto package = load(kShared);
+    ASSERT_TRUE(package);
+    EXPECT_THAT(package->mesh("Tri")->problems(), IsEmpty());
+    vz::Mesh* pair = package->mesh("Pair");
+    EXPECT_THAT(pair->primitives()[0].indices, IsEmpty());
+    EXPECT_THAT(pair->problems(),
+                ElementsAre("meshes[1].primitives[0].indices: accessors[3][2]: index 2 is not "
+                            "below the vertex count 2"));
+    EXPECT_THAT(package->mesh("Tri")->primitives()[0].indices, ElementsAre(0, 1, 2));
+}
+
+TEST_F(PackageTest, KeyTimesThatCannotDriveAChannelFailEveryChannelSharingThem) {
+    const struct {
+        float second;
+        const char* why;
+    } cases[] = {
+        {-1, "key time 1 is before the one before it"},
+        {std::numeric_limits<float>::infinity(), "key time 1 is not finite"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bin = sampleBin();
+        std::memcpy(bin.data() + 4, &c.second, sizeof c.second);
+        writeFile("data.bin", bin);
+        auto package = load(kShared);
+        ASSERT_TRUE(package);
+        EXPECT_THAT(problems, ElementsAre(std::string("animations[0].channels[0]: ") + c.why,
+                                          std::string("animations[0].channels[1]: ") + c.why));
+        EXPECT_THAT(package->clip("Open")->channels, IsEmpty());
+    }
+}
+
+// Five accessors without a buffer view, 64 MiB of zeros each: the fixed allowance holds four of
+// them, a file this small adds next to nothing.
+TEST_F(PackageTest, DecodedDataPastTheBudgetIsAProblemAndTheItemIsEmpty) {
+    std::string primitives, accessors;
+    for (int i = 0; i < 5; ++i) {
+        primitives += std::string(i ? ", " : "") +
+                      "{\"attributes\": {\"POSITION\": " + std::to_string(i) + "}}";
+        accessors += std::string(i ? ", " : "") +
+                     R"({"componentType": 5126, "count": 5592405, "type": "VEC3"})";
+    }
+    const fs::path path = writeGltf(R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [)" +
+                                    primitives + "]}], \"accessors\": [" + accessors + "]}");
+    const auto listed = vz::Package::check(path);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_THAT(listed[0], HasSubstr("meshes[0].primitives[4].attributes.POSITION: accessors[4]: "
+                                     "decoded data past the package's budget of "));
+
+    auto package = vz::Package::load(path, problems);
+    ASSERT_TRUE(package);
+    const auto& loaded = package->mesh("0")->primitives();
+    EXPECT_EQ(loaded[3].positions.size(), 5592405u * 3);
+    EXPECT_THAT(loaded[4].positions, IsEmpty());
 }
 
 TEST_F(PackageTest, AHundredThousandDeepChainBuildsWithoutRecursion) {

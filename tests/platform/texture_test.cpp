@@ -110,6 +110,28 @@ TEST(TextureTest, MalformedImagesFailCleanly) {
     }
 }
 
+TEST(TextureTest, TheDecodedSizeIsAdmittedBeforeDecoding) {
+    std::vector<uint64_t> asked;
+    auto refuse = [&](uint64_t bytes) {
+        asked.push_back(bytes);
+        return std::string("too much");
+    };
+    auto refused = vz::Texture::decodeImage(kPng, refuse);
+    EXPECT_EQ(refused->error, "too much");
+    EXPECT_THAT(refused->rgba(), IsEmpty());
+    EXPECT_EQ(asked, std::vector<uint64_t>{8});
+
+    // Bytes that are no image are refused before anyone is asked.
+    std::vector<uint8_t> badType = kPng;
+    badType[25] = 5;
+    EXPECT_THAT(vz::Texture::decodeImage(badType, refuse)->error, HasSubstr("cannot decode"));
+    EXPECT_EQ(asked.size(), 1u);
+
+    auto admitted = vz::Texture::decodeImage(kPng, [](uint64_t) { return std::string(); });
+    EXPECT_EQ(admitted->error, "");
+    EXPECT_EQ(admitted->rgba().size(), 8u);
+}
+
 TEST(TextureTest, ASourceErrorIsTheTexturesError) {
     auto t = vz::Texture::fromEncoded("Gone", [] {
         vz::gltf::Bytes out;
