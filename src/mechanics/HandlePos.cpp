@@ -1,0 +1,24 @@
+#include "mechanics/HandlePos.h"
+
+#include "platform/engine.h"
+
+VZ_REGISTER(HandlePos, "HandlePos",
+            t.field("Targetpos", &HandlePos::Targetpos).field("Motopos", &HandlePos::Motopos))
+
+namespace {
+
+constexpr float kMoveTime = 1;
+
+}  // namespace
+
+void HandlePos::DoHandleUP() {
+    moveTo(Targetpos);
+}
+
+void HandlePos::Dohandledown() {
+    moveTo(Motopos);
+}
+
+void HandlePos::moveTo(vz::Vec3 local) {
+    engine().tweens().localMove(object(), local, kMoveTime).ease(vz::Ease::InExpo);
+}
