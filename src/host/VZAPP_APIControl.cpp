@@ -11,6 +11,7 @@ namespace Vz::vzapp {
 
 VZ_REGISTER(VZAPP_APIControl, "VZAPP_APIControl", describe(t);
             t.field("MS", &VZAPP_APIControl::MS)
+                .field("AC", &VZAPP_APIControl::AC)
                 .field("antialiasing", &VZAPP_APIControl::antialiasing)
                 .op("CallNative", &VZAPP_APIControl::CallNative)
                 .op("SetLog", &VZAPP_APIControl::SetLog)
@@ -20,7 +21,9 @@ VZ_REGISTER(VZAPP_APIControl, "VZAPP_APIControl", describe(t);
                 .op("ControlCarMats", &VZAPP_APIControl::ControlCarMats)
                 .op("SwithAntialiasing", &VZAPP_APIControl::SwithAntialiasing)
                 .op("SetCameraBGColor", &VZAPP_APIControl::SetCameraBGColor)
-                .op("getSystemInfo", &VZAPP_APIControl::getSystemInfo))
+                .op("getSystemInfo", &VZAPP_APIControl::getSystemInfo)
+                .op("InTopWindow", &VZAPP_APIControl::InTopWindow)
+                .op("SetKTA_WheelRotation", &VZAPP_APIControl::SetKTA_WheelRotation))
 
 namespace {
 
@@ -97,6 +100,20 @@ void VZAPP_APIControl::SetCameraBGColor(const std::string& color) {
 void VZAPP_APIControl::getSystemInfo() {
     VZNativeCaller::CallNative("SystemInfo:info:" +
                                SystemInfoBean::of(engine().display().device).toJson());
+}
+
+void VZAPP_APIControl::InTopWindow(const std::string& index) {
+    const int value = vz::parseInt(index);
+    if (value == currentTopWindowIndex) return;
+    if (value == 1)
+        AC->OnClickTopwindow();
+    else
+        AC->OnClickTopwindow(false);
+    currentTopWindowIndex = value;
+}
+
+void VZAPP_APIControl::SetKTA_WheelRotation(const std::string& state) {
+    AC->SetWheelRotation(state == "1");
 }
 
 }  // namespace Vz::vzapp

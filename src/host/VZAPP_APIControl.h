@@ -6,6 +6,7 @@
 
 #include "appearance/vzapp/MatSwitch.h"
 #include "host/CommandSurface.h"
+#include "mechanics/VZAPP_AnimationControl.h"
 #include "platform/display.h"
 #include "platform/post_pass.h"
 #include "platform/registry.h"
@@ -44,13 +45,23 @@ class VZAPP_APIControl : public CommandSurface<VZAPP_APIControl> {
     void SetCameraBGColor(const std::string& color);
     void getSystemInfo();
 
-    // The mechanics, animator, main virtual camera, plate and wrap references come with their
+    // An integer: a value other than the last one accepted toggles the roof window (1) or
+    // closes it (any other value).
+    void InTopWindow(const std::string& index);
+    // Exactly "1" spins the wheels; any other text stops them.
+    void SetKTA_WheelRotation(const std::string& state);
+
+    // The mechanics, main virtual camera, plate and wrap references come with their
     // components.
     vz::Ref<MatSwitch> MS;
+    vz::Ref<VZAPP_AnimationControl> AC;
     vz::Ref<vz::Antialiasing> antialiasing;
 
   protected:
     void onCreate() override;
+
+  private:
+    int currentTopWindowIndex = 0;
 };
 
 }  // namespace Vz::vzapp

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "appearance/vzapp/MatSwitchDetail.h"
+#include "mechanics/VZAPP_AnimationControl.h"
+#include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/post_pass.h"
@@ -386,6 +388,52 @@ TEST_F(VzappSurfaceTest, EveryFiftiethFrameReleasesMaterialCopiesNothingUses) {
     EXPECT_EQ(assets.size(), 2u);
     steps(1, 0.02f);
     EXPECT_EQ(assets.size(), 1u);
+}
+
+// The roof window and the wheel spin through the animator parts' "IsOn" parameters.
+class VzappSurfaceAnimatorTest : public VzappSurfaceTest {
+  protected:
+    void SetUp() override {
+        start();
+        engine().build([&] {
+            control = &make("AnimationControl").addComponent<Vz::vzapp::VZAPP_AnimationControl>();
+            for (auto [field, name] : {std::pair{"AC_RVBTopWindow", "TopWindow"},
+                                       {"RVB_TopCover", "TopCover"},
+                                       {"KTA_Wheels", "Wheels"}}) {
+                auto& a = make(name).addComponent<vz::Animator>();
+                a.parameters = {{"IsOn", false}};
+                a.rebind();
+                set(*control, field, vztest::nodeRef(name));
+            }
+            api->AC = control;
+        });
+        viewer.step(0.02f);
+    }
+    bool isOn(const char* name) {
+        return scene.find(name)->getComponent<vz::Animator>()->GetBool("IsOn");
+    }
+
+    Vz::vzapp::VZAPP_AnimationControl* control = nullptr;
+};
+
+TEST_F(VzappSurfaceAnimatorTest, InTopWindowActsOnlyOnAValueOtherThanTheLastOne) {
+    EXPECT_THAT(command("InTopWindow", "0").errors, IsEmpty());
+    EXPECT_FALSE(isOn("TopWindow"));  // 0 is the value it starts with
+    command("InTopWindow", "1");
+    EXPECT_TRUE(isOn("TopWindow"));
+    for (int frame = 0; frame < 400; ++frame) viewer.step(0.02f);  // past the window's lock
+    command("InTopWindow", "1");
+    EXPECT_TRUE(isOn("TopWindow"));  // the same value again: ignored, not toggled
+    command("InTopWindow", "2");
+    EXPECT_FALSE(isOn("TopWindow"));
+    EXPECT_THAT(command("InTopWindow", "x").errors, SizeIs(1));
+}
+
+TEST_F(VzappSurfaceAnimatorTest, WheelsSpinOnlyForExactlyOne) {
+    for (auto [text, on] : {std::pair{"1", true}, {"true", false}, {"1", true}, {" 1", false}}) {
+        command("SetKTA_WheelRotation", text);
+        EXPECT_EQ(isOn("Wheels"), on) << text;
+    }
 }
 
 }  // namespace
