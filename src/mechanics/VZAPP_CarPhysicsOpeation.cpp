@@ -1,0 +1,474 @@
+#include "mechanics/VZAPP_CarPhysicsOpeation.h"
+
+#include <cmath>
+
+#include "host/VZAPP_APIControl.h"
+#include "platform/abort.h"
+#include "platform/engine.h"
+#include "platform/host_bridge.h"
+#include "platform/parse.h"
+
+namespace Vz::vzapp {
+
+using Self = VZAPP_CarPhysicsOpeation;
+
+VZ_REGISTER(VZAPP_CarPhysicsOpeation, "VZAPP_CarPhysicsOpeation", CarBase::describe(t);
+            t.field("cartype", &Self::cartype)
+                .field("API", &Self::API)
+                .field("carWrapsNode", &Self::carWrapsNode)
+                .field("carDoors", &Self::carDoors)
+                .field("DoorCover", &Self::DoorCover)
+                .field("DoorClose", &Self::DoorClose)
+                .field("DoorCloseTime", &Self::DoorCloseTime)
+                .field("carDoorsRoateVector3", &Self::carDoorsRoateVector3)
+                .field("carDoorsMoveVector3", &Self::carDoorsMoveVector3)
+                .field("driverSeat", &Self::driverSeat)
+                .field("WindowR", &Self::WindowR)
+                .field("WindowRotatePow", &Self::WindowRotatePow)
+                .field("WindowScale", &Self::WindowScale)
+                .field("Windowtime", &Self::Windowtime)
+                .field("windowScale", &Self::windowScale)
+                .field("motowindowScale", &Self::motowindowScale)
+                .field("windowOpenpro", &Self::windowOpenpro)
+                .field("OldWindowMove", &Self::OldWindowMove)
+                .field("WindowMove", &Self::WindowMove)
+                .field("window", &Self::window)
+                .field("moveObjs", &Self::moveObjs)
+                .field("MovePosStart", &Self::MovePosStart)
+                .field("MovePosEnd", &Self::MovePosEnd)
+                .field("MoveRotStart", &Self::MoveRotStart)
+                .field("MoveRotEnd", &Self::MoveRotEnd)
+                .field("MoveOpenValue", &Self::MoveOpenValue)
+                .field("MoveSpeed", &Self::MoveSpeed)
+                .field("trunkLid", &Self::trunkLid)
+                .field("trunkLidRoateVector3", &Self::trunkLidRoateVector3)
+                .field("Trunkbar", &Self::Trunkbar)
+                .field("Trunkrotation", &Self::Trunkrotation)
+                .field("TrunkrotationMoto", &Self::TrunkrotationMoto)
+                .field("Trunkscale", &Self::Trunkscale)
+                .field("curve", &Self::curve)
+                .field("bonnet", &Self::bonnet)
+                .field("bonnetRoateVector3", &Self::bonnetRoateVector3)
+                .field("left_Sidemirror", &Self::left_Sidemirror)
+                .field("right_Sidemirror", &Self::right_Sidemirror)
+                .field("mirrorRoateVector3", &Self::mirrorRoateVector3)
+                .field("LmirroRotate", &Self::LmirroRotate)
+                .field("RmirroRotate", &Self::RmirroRotate)
+                .field("LmotoMirroRotate", &Self::LmotoMirroRotate)
+                .field("RmotoMirroRotate", &Self::RmotoMirroRotate)
+                .field("TopWindowFront", &Self::TopWindowFront)
+                .field("TopWindowBack", &Self::TopWindowBack)
+                .field("Fridge", &Self::Fridge)
+                .field("Fridges", &Self::Fridges)
+                .field("FridgeTarget", &Self::FridgeTarget)
+                .field("Rear_HMI", &Self::Rear_HMI)
+                .field("Rear_HMI_Pivot", &Self::Rear_HMI_Pivot)
+                .field("HMITarget", &Self::HMITarget)
+                .field("Pivottarget", &Self::Pivottarget)
+                .field("RHMITime", &Self::RHMITime)
+                .field("leftCharge", &Self::leftCharge)
+                .field("rightCharge", &Self::rightCharge)
+                .field("leftchargeRoateVector3", &Self::leftchargeRoateVector3)
+                .field("chargeRoateVector3", &Self::chargeRoateVector3)
+                .field("zeroStartRoateVecYouXiang", &Self::zeroStartRoateVecYouXiang)
+                .field("Chargeline", &Self::Chargeline)
+                .field("DisChargingline", &Self::DisChargingline)
+                .field("ChargelineMat", &Self::ChargelineMat)
+                .field("ChargeBarMat", &Self::ChargeBarMat)
+                .field("DisCharginglineMat", &Self::DisCharginglineMat)
+                .field("DisChargingBarMat", &Self::DisChargingBarMat)
+                .field("ChargelineMatColor", &Self::ChargelineMatColor)
+                .field("ChargeBarMatColor", &Self::ChargeBarMatColor)
+                .field("DisCharginglineMatColor", &Self::DisCharginglineMatColor)
+                .field("DisChargingBarMatColor", &Self::DisChargingBarMatColor)
+                .field("ChargingStation", &Self::ChargingStation)
+                .field("ChargingLevel", &Self::ChargingLevel)
+                .field("AllWheel", &Self::AllWheel)
+                .field("baseSpeed", &Self::baseSpeed)
+                .field("moveSpeed", &Self::moveSpeed)
+                .field("maxSpeed", &Self::maxSpeed)
+                .field("wheelRotate", &Self::wheelRotate)
+                .field("KTAPedal", &Self::KTAPedal)
+                .field("_Ace", &Self::_Ace)
+                .field("_Lux", &Self::_Lux)
+                .field("highModelObjects", &Self::highModelObjects)
+                .field("lowModelObjects", &Self::lowModelObjects)
+                .field("dow_low", &Self::dow_low)
+                .field("dow_high", &Self::dow_high)
+                .field("int_low", &Self::int_low)
+                .field("int_high", &Self::int_high)
+                .field("IMG", &Self::IMG);
+            t.op("onWindowStateChanged", &Self::onWindowStateChanged)
+                .op("onWindowPosChanged", &Self::onWindowPosChanged)
+                .op("GetState", &Self::GetState)
+                .op("OnCloseAllDoors", &Self::OnCloseAllDoors)
+                .op("BackSeat", &Self::BackSeat))
+
+// One row of the door table: where a command's door index leads.
+struct VZAPP_CarPhysicsOpeation::Door {
+    int slot;
+    bool Self::*flag;
+    bool left;
+    vz::TweenHandle Self::*motion;  // the swing, or a slide's outward phase
+    vz::TweenHandle Self::*second;  // a slide's second phase; null for the front doors
+};
+
+namespace {
+
+constexpr float kDoorOpenZ = 60;        // z of an open left door; a right one takes its negation
+constexpr float kSeatBackX = 0.25f;     // local x of the driver seat slid back
+constexpr float kSeatTime = 1;          // seconds
+constexpr float kCoverRecheckTime = 3;  // seconds after a door motion
+constexpr float kStateCloseDivisor = 2.5f;
+constexpr float kWindowShrinkFrom = 0.75f;  // moves beyond this fraction shrink the glass
+
+// Depth of a pane at a percentage: 100 is flush, 0 is 0.4 down.
+float paneDepth(int v) {
+    return v * 0.4f / 100 - 0.4f;
+}
+
+std::array<int, 4> paneNumbers(const std::string& text) {
+    const std::vector<std::string> pieces = vz::split(text, ",");
+    std::array<int, 4> numbers{};
+    for (int i = 0; i < 4; ++i) numbers[i] = vz::parseInt(vz::checked(pieces, i));
+    return numbers;
+}
+
+}  // namespace
+
+// ---- Lifecycle
+
+void VZAPP_CarPhysicsOpeation::start() {
+    MoveTweeners.assign(MovePosStart.size(), vz::Tween());
+    culValue.assign(MovePosStart.size(), 0);
+    carDoorsStartRoateVector3 = carDoorsRoateVector3;
+    if (driverSeat) driverSeatmotopos = driverSeat->localPosition();
+}
+
+void VZAPP_CarPhysicsOpeation::update() {
+    if (moveSpeed != 0) ContorlWheels(moveSpeed);
+}
+
+// ---- Doors
+
+const VZAPP_CarPhysicsOpeation::Door* VZAPP_CarPhysicsOpeation::door(int index) {
+    static const Door table[] = {
+        {0, &Self::leftFrontDoor, true, &Self::LFTweenC, nullptr},
+        {1, &Self::rightFrontDoor, false, &Self::RFTweenC, nullptr},
+        {2, &Self::leftRearDoor, true, &Self::LBTweenC, &Self::LBTweenC2},
+        {3, &Self::rightRearDoor, false, &Self::RBTweenC, &Self::RBTweenC2},
+    };
+    return index >= 1 && index <= 4 ? &table[index - 1] : nullptr;
+}
+
+vz::Vec3 VZAPP_CarPhysicsOpeation::openRotation(const Door& d) const {
+    return {carDoorsRoateVector3.x, carDoorsRoateVector3.y, d.left ? kDoorOpenZ : -kDoorOpenZ};
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickOpenOrCloseCarDoor(int index) {
+    carDoorsRoateVector3 = carDoorsStartRoateVector3;
+    const Door* d = door(index);
+    if (!d) return;
+    toggleDoor(*d);
+    if (index == 1) BackSeat();
+}
+
+void VZAPP_CarPhysicsOpeation::toggleDoor(const Door& d) {
+    bool& flag = this->*d.flag;
+    const bool wasOpen = flag;
+    flag = !wasOpen;
+    vz::Object& target = *vz::checked(carDoors, d.slot);
+    vz::Tweens& tweens = engine().tweens();
+    // Runs alongside a motion still under way on the door.
+    if (wasOpen)
+        tweens.localRotate(target, zeroStartRoateVec, DoorCloseTime).ease(DoorClose);
+    else
+        tweens.localRotate(target, openRotation(d), DoorCloseTime).ease(vz::Ease::OutExpo);
+    coverStep();
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickOpenOrCloseCarDoor(int index, int controlIdnex) {
+    carDoorsRoateVector3 = carDoorsStartRoateVector3;
+    swingToState(index, controlIdnex);
+}
+
+void VZAPP_CarPhysicsOpeation::swingToState(int index, int controlIdnex) {
+    const Door* d = door(index);
+    if (d && (controlIdnex == 0 || controlIdnex == 1)) {
+        const bool open = controlIdnex == 1;
+        vz::TweenHandle& handle = this->*d->motion;
+        handle.Kill();
+        this->*d->flag = open;
+        vz::Object& target = *vz::checked(carDoors, d->slot);
+        vz::Tweens& tweens = engine().tweens();
+        vz::Tween swing = open ? tweens.localRotate(target, openRotation(*d), DoorCloseTime)
+                               : tweens.localRotate(target, zeroStartRoateVec,
+                                                    DoorCloseTime / kStateCloseDivisor);
+        handle = swing.ease(vz::Ease::OutExpo);
+        coverStep();
+    }
+    if (index == 1) BackSeat();
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickOpenOrCloseCarDoorTranslation(int index, int controlIdnex) {
+    const Door* d = door(index);
+    if (!d || !d->second) {
+        swingToState(index, controlIdnex);
+        return;
+    }
+    if (controlIdnex == 0 || controlIdnex == 1) slideToState(*d, controlIdnex == 1);
+}
+
+void VZAPP_CarPhysicsOpeation::slideToState(const Door& d, bool open) {
+    vz::TweenHandle& outward = this->*d.motion;
+    vz::TweenHandle& along = this->*d.second;
+    outward.Kill();
+    along.Kill();
+    this->*d.flag = open;
+    vz::Object& target = *vz::checked(carDoors, d.slot);
+    vz::Tweens& tweens = engine().tweens();
+    const vz::Vec3 m = carDoorsMoveVector3;
+    const float time = DoorCloseTime;
+    vz::Sequence motion = tweens.sequence();
+    if (open) {
+        const bool half = d.left && isLeftCharing;
+        motion
+            .append(
+                tweens.localMoveAxis(target, 2, d.left ? m.z : -m.z, time * (half ? 0.1f : 0.3f))
+                    .ease(vz::Ease::Linear))
+            .append(
+                tweens
+                    .localMoveAxis(target, 0, half ? m.x * 0.5f : m.x, time * (half ? 0.2f : 0.7f))
+                    .ease(vz::Ease::OutExpo));
+    } else {
+        motion
+            .append(tweens.localMoveAxis(target, 0, zeroStartRoateVec.x, time * 0.3f)
+                        .ease(vz::Ease::OutExpo))
+            .append(tweens.localMoveAxis(target, 2, zeroStartRoateVec.z, time * 0.2f)
+                        .ease(vz::Ease::Linear));
+    }
+    outward = motion;
+    along = motion;
+    coverStep();
+}
+
+void VZAPP_CarPhysicsOpeation::OnCloseAllDoors() {
+    if (carDoors.empty() || !carDoors[0]) return;
+    leftFrontDoor = rightFrontDoor = leftRearDoor = rightRearDoor = true;
+    for (int index = 1; index <= 4; ++index) toggleDoor(*door(index));
+}
+
+void VZAPP_CarPhysicsOpeation::coverStep() {
+    if (DoorCover.empty()) return;
+    hideCoversOfOpenDoors();
+    DelyCall(
+        kCoverRecheckTime, [this] { reevaluateCovers(); }, false);
+}
+
+void VZAPP_CarPhysicsOpeation::hideCoversOfOpenDoors() {
+    // Covers of closed doors are left as they are until the re-check.
+    const bool hide[] = {leftFrontDoor, rightFrontDoor, leftFrontDoor || leftRearDoor,
+                         rightFrontDoor || rightRearDoor};
+    for (int i = 0; i < 4; ++i)
+        if (hide[i]) vz::checked(DoorCover, i)->setActive(false);
+}
+
+void VZAPP_CarPhysicsOpeation::reevaluateCovers() {
+    const bool shown[] = {doorAtRest(0), doorAtRest(1), doorAtRest(2) && doorAtRest(0),
+                          doorAtRest(3) && doorAtRest(1)};
+    for (int i = 0; i < 4; ++i) vz::checked(DoorCover, i)->setActive(shown[i]);
+}
+
+bool VZAPP_CarPhysicsOpeation::doorAtRest(int slot) const {
+    // A sliding door does not turn, so it counts as at rest wherever it is.
+    return vz::checked(carDoors, slot)->localEulerAngles() == vz::Vec3::zero();
+}
+
+void VZAPP_CarPhysicsOpeation::BackSeat() {
+    if (!driverSeat) return;
+    vz::Object& seat = *driverSeat;
+    const bool fromHome = seat.localPosition() == driverSeatmotopos;
+    const float x = fromHome && leftFrontDoor ? kSeatBackX : driverSeatmotopos.x;
+    engine().tweens().localMoveAxis(seat, 0, x, kSeatTime);
+}
+
+bool VZAPP_CarPhysicsOpeation::IsDoorOpen() const {
+    return leftFrontDoor || rightFrontDoor || leftRearDoor || rightRearDoor;
+}
+
+bool VZAPP_CarPhysicsOpeation::IsDoorOpen(int i) const {
+    const Door* d = door(i + 1);
+    return d && this->*d->flag;
+}
+
+bool VZAPP_CarPhysicsOpeation::GetDoorPosition() const {
+    for (int slot : {1, 0, 3, 2})
+        if (!doorAtRest(slot)) return true;
+    return false;
+}
+
+// ---- Windows
+
+bool* VZAPP_CarPhysicsOpeation::windowFlag(int i) {
+    switch (i) {
+        case 1:
+            return &WindowFL;
+        case 2:
+            return &WindowFR;
+        case 3:
+            return &WindowBL;
+        case 4:
+            return &WindowBR;
+        default:
+            return nullptr;
+    }
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickWindowRotation(int i) {
+    bool* flag = windowFlag(i);
+    if (!flag) return;
+    const bool wasOpen = *flag;
+    *flag = !wasOpen;
+    const vz::Vec3 rotation = wasOpen ? vz::Vec3::zero() : vz::Vec3{WindowRotatePow, 0, 0};
+    const vz::Vec3 scale = wasOpen ? vz::Vec3::one() : WindowScale;
+    vz::Object* w = vz::checked(WindowR, i - 1).get();
+    if (!w) return;
+    engine().tweens().localScale(*w, scale, Windowtime);
+    engine().tweens().localRotate(*w, rotation, Windowtime);
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickWindowRotation(int i, float index) {
+    static vz::Tween Self::*const handles[] = {&Self::TWindowRotation0, &Self::TWindowRotation1,
+                                               &Self::TWindowRotation2, &Self::TWindowRotation3,
+                                               &Self::TWindowRotation4, &Self::TWindowRotation5};
+    if (i < 1 || i > 6) return;
+    const int k = i - 1;
+    const float p = index / 100;
+    if (lastProgress[k] == p) return;
+    vz::Tween& handle = this->*handles[k];
+    handle.Kill();
+    if (vz::Object* w = vz::checked(WindowR, k).get()) handle = moveWindow(*w, k, p);
+    lastProgress[k] = p;
+}
+
+vz::Tween VZAPP_CarPhysicsOpeation::moveWindow(vz::Object& w, int k, float p) {
+    vz::Tweens& tweens = engine().tweens();
+    const bool keepScale = windowScale == vz::Vec3::zero();
+    const float time = Windowtime * 3;
+    const vz::Vec3 from = vz::checked(OldWindowMove, k);
+    const vz::Vec3 span = vz::checked(WindowMove, k) - from;
+    float fraction = vz::clamp01(p);
+    if (p > kWindowShrinkFrom && !keepScale) {
+        tweens.localScale(w, windowScale, time);
+        fraction = vz::clamp01(p - windowOpenpro);
+    } else if (!keepScale) {
+        tweens.localScale(w, motowindowScale, time);
+    }
+    return tweens.localMove(w, from + span * fraction, time);
+}
+
+void VZAPP_CarPhysicsOpeation::onWindowStateChanged(const std::string& state) {
+    const std::array<int, 4> n = paneNumbers(state);
+    const int a = n[0];
+    placePanes({vz::Vec3{a * 0.15f / 100 - 0.15f, a * 0.098f / 100 - 0.098f, paneDepth(a)},
+                vz::Vec3{0, 0, paneDepth(n[1])}, vz::Vec3{0, 0, paneDepth(n[2])},
+                vz::Vec3{0, 0, paneDepth(n[3])}});
+}
+
+void VZAPP_CarPhysicsOpeation::onWindowPosChanged(const std::string& position) {
+    const std::array<int, 4> n = paneNumbers(position);
+    placePanes({vz::Vec3{0, 0, paneDepth(n[0])}, vz::Vec3{0, 0, paneDepth(n[1])},
+                vz::Vec3{0, 0, paneDepth(n[2])}, vz::Vec3{0, 0, paneDepth(n[3])}});
+    vz::HostBridge* bridge = vz::HostBridge::current();
+    if (!bridge) throw vz::HostCallError("no host bridge installed");
+    bridge->callActivity("onWindowPosChanged", position);
+}
+
+void VZAPP_CarPhysicsOpeation::placePanes(const std::array<vz::Vec3, 4>& positions) {
+    for (int i = 0; i < 4; ++i) vz::checked(window, i)->setLocalPosition(positions[i]);
+}
+
+void VZAPP_CarPhysicsOpeation::GetState(const std::string&) {}
+
+// ---- Sunshades
+
+void VZAPP_CarPhysicsOpeation::SetMoveAnim(float endValue, int dex, float) {
+    const float start = vz::checked(MoveOpenValue, dex);
+    vz::checked(culValue, dex) = start;
+    costTime = std::fabs(endValue - start) / vz::checked(MoveSpeed, dex);
+    vz::Tween& handle = vz::checked(MoveTweeners, dex);
+    handle.Kill();
+    // Through a handle, so that a tween outliving this component ends instead of reaching it.
+    vz::Ref<Self> self(this);
+    handle =
+        engine()
+            .tweens()
+            .value(
+                object(), [self, dex] { return vz::checked(self->culValue, dex); },
+                [self, dex](float v) { vz::checked(self->culValue, dex) = v; }, endValue, costTime)
+            .onUpdate(
+                [self, dex] { self->sunshadePose(dex, vz::checked(self->culValue, dex) / 100); });
+}
+
+void VZAPP_CarPhysicsOpeation::sunshadePose(int dex, float v) {
+    const vz::Vec3 pos = vz::checked(MovePosStart, dex);
+    const vz::Vec3 rot = vz::checked(MoveRotStart, dex);
+    nowPos = pos + (vz::checked(MovePosEnd, dex) - pos) * v;
+    nowRot = rot + (vz::checked(MoveRotEnd, dex) - rot) * v;
+    vz::Object& shade = *vz::checked(moveObjs, dex);
+    shade.setLocalPosition(nowPos);
+    shade.setLocalEulerAngles(nowRot);
+    vz::checked(MoveOpenValue, dex) = std::trunc(v * 100);
+}
+
+// ---- Charge and fuel flaps
+
+void VZAPP_CarPhysicsOpeation::OnClickLeftCharge(int index) {
+    moveFlap(leftCharge, onLeftCharge, leftchargeRoateVector3, index);
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickRightCharge(int index) {
+    moveFlap(rightCharge, onRightCharge, chargeRoateVector3, index);
+}
+
+void VZAPP_CarPhysicsOpeation::moveFlap(const vz::Ref<vz::Object>& flap, bool& flag,
+                                        vz::Vec3 openRotation, int state) {
+    if (state != 0 && state != 1) return;
+    const bool open = state == 1;
+    flag = open;
+    isLeftCharing = open;
+    vz::Object& target = *flap;
+    vz::Tweens& tweens = engine().tweens();
+    if (!open) {
+        tweens.localRotate(target, zeroStartRoateVecYouXiang, DoorCloseTime).ease(DoorClose);
+        return;
+    }
+    tweens.localRotate(target, openRotation, DoorCloseTime).ease(vz::Ease::OutExpo);
+    // The open flap is in the sliding door's path: an open left-rear door backs off to half way.
+    if (cartype == CARTYPE::SVA && leftRearDoor) OnClickOpenOrCloseCarDoorTranslation(3, 1);
+}
+
+// ---- Wheels
+
+void VZAPP_CarPhysicsOpeation::ContorlWheels(float speed) {
+    const float s = vz::clamp01(speed) * maxSpeed;
+    const vz::Vec3 r = wheelRotate;
+    const float step = s * engine().time().deltaTime * baseSpeed;
+    if (r.x != 0) {
+        rotateWheels({step * r.x, r.y, r.z}, false);
+    } else if (r.y != 0) {
+        rotateWheels({r.x, step * r.y, r.z}, false);
+    } else if (r.z != 0) {
+        if (!vz::checked(AllWheel, 0) || !vz::checked(AllWheel, 1)) API->SetLog("轮胎丢失");
+        rotateWheels({r.x, r.y, step * r.z}, true);
+    }
+}
+
+void VZAPP_CarPhysicsOpeation::rotateWheels(vz::Vec3 euler, bool shownOnly) {
+    for (const vz::Ref<vz::Object>& ref : AllWheel) {
+        vz::Object& wheel = *ref;
+        if (!shownOnly || wheel.activeSelf()) wheel.rotate(euler);
+    }
+}
+
+}  // namespace Vz::vzapp
