@@ -39,6 +39,12 @@ inline Vec3 between(const Values& from, const Values& to, float eased, bool done
 inline float between1(const Values& from, const Values& to, float eased, bool done) {
     return done ? to[0] : from[0] + (to[0] - from[0]) * eased;
 }
+// Angles unwrapped for the shortest path end past 360 or below 0; the end is written wrapped,
+// so that a rotation back to 0 reads back as exactly 0, not as 360's rounding error.
+inline Vec3 betweenAngles(const Values& from, const Values& to, float eased, bool done) {
+    Vec3 v = between(from, to, eased, done);
+    return done ? Vec3{wrapDegrees(v.x), wrapDegrees(v.y), wrapDegrees(v.z)} : v;
+}
 inline Vec3 withAxis(Vec3 v, int axis, float value) {
     v[axis] = value;
     return v;
@@ -482,10 +488,10 @@ void Tweens::applyTransform(Record& r, float e, bool done) {
             o.setPosition(withAxis(o.position(), r.axis, between1(r.from, r.to, e, done)));
             break;
         case Property::LocalEuler:
-            o.setLocalEulerAngles(between(r.from, r.to, e, done));
+            o.setLocalEulerAngles(betweenAngles(r.from, r.to, e, done));
             break;
         case Property::Euler:
-            o.setEulerAngles(between(r.from, r.to, e, done));
+            o.setEulerAngles(betweenAngles(r.from, r.to, e, done));
             break;
         case Property::LocalQuat: {
             Quat from{r.from[0], r.from[1], r.from[2], r.from[3]};

@@ -229,10 +229,9 @@ TEST_F(DoorsTest, ASlidDoorCountsAsAtRestWhenCoversAreReevaluated) {
     EXPECT_THAT(coversShown(), ElementsAre(true, true, true, true));
 }
 
-// A right door opens to -60 (read back as 300) and closes by the shortest path to 360, whose
-// rotation reads back a hair off (0, 0, 0): its covers stay hidden. Enable once Euler tweens land
-// exactly on their wrapped end angle.
-TEST_F(DoorsTest, DISABLED_AClosedRightDoorCountsAsAtRest) {
+// A right door opens to -60 (read back as 300) and closes by the shortest path towards 360: it
+// must come to rest at exactly (0, 0, 0), or its covers stay hidden.
+TEST_F(DoorsTest, AClosedRightDoorCountsAsAtRest) {
     cpo.OnClickOpenOrCloseCarDoor(2, 1);
     run(3.5f);
     cpo.OnClickOpenOrCloseCarDoor(2, 0);

@@ -44,6 +44,16 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheEndValueIsExact) {
     EXPECT_FALSE(t.isActive());
 }
 
+// The short way from 300 to 0 ends at 360: the end is written as 0, so the rotation comes back
+// exactly to rest instead of a rounding error off it.
+TEST_F(TweenTest, EulerTweensEndOnTheirWrappedAngle) {
+    obj.setLocalEulerAngles({0, 0, 300});
+    tweens.localRotate(obj, {0, 0, 0}, 1);
+    frames(4);
+    EXPECT_EQ(obj.localEulerAngles(), (vz::Vec3{0, 0, 0}));
+    EXPECT_EQ(obj.localEulerAngles().z, 0.0f);
+}
+
 struct PropertyCase {
     const char* name;
     // Sets the start state, starts a one-second linear tween.
