@@ -1,0 +1,170 @@
+#include "camera/CameraZoom.h"
+
+#include <cmath>
+
+#include "camera/Limits.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+
+VZ_REGISTER(CameraZoom, "CameraZoom",
+            t.field("minDistance", &CameraZoom::minDistance)
+                .field("maxDistance", &CameraZoom::maxDistance)
+                .field("mindisin", &CameraZoom::mindisin)
+                .field("maxdisin", &CameraZoom::maxdisin)
+                .field("zoomSpeed", &CameraZoom::zoomSpeed)
+                .field("zoomSpeedin", &CameraZoom::zoomSpeedin)
+                .field("oldPosition1", &CameraZoom::oldPosition1)
+                .field("oldPosition2", &CameraZoom::oldPosition2)
+                .field("desiredDistance", &CameraZoom::desiredDistance)
+                .field("startDistance", &CameraZoom::startDistance)
+                .field("desiredDisIn", &CameraZoom::desiredDisIn)
+                .field("needzoom", &CameraZoom::needzoom)
+                .field("isInnerZoom", &CameraZoom::isInnerZoom)
+                .field("motopos", &CameraZoom::motopos)
+                .field("dis", &CameraZoom::dis)
+                .field("rotatetime", &CameraZoom::rotatetime)
+                .field("zoomSpeedinAPI", &CameraZoom::zoomSpeedinAPI)
+                .field("zoomSpeedAPI", &CameraZoom::zoomSpeedAPI))
+
+namespace {
+
+constexpr float kScrollDeadZone = 0.05f;
+constexpr float kPinchDeadZone = 180;  // pixels of spread change since the second touch
+constexpr float kDistanceSettled = 0.01f;
+constexpr float kDistanceMoveTime = 1;
+// Looking left or steeply down inside, the camera moves back to its seat.
+constexpr float kLowestForwardTilt = -25;
+constexpr float kBackMoveTime = 1;
+constexpr float kForwardMoveTime = 0.1f;
+constexpr float kMoveTimeShrink = 1;  // seconds for the move time to shrink back
+
+float spread(vz::Vec2 a, vz::Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+void CameraZoom::onCreate() {
+    if (vz::Camera* main = vz::Camera::main(engine())) {
+        mainCamera = &main->object();
+        brain = main->object().getComponent<vz::CameraBrain>();
+    }
+    for (vz::Component* c : object().getComponents<vz::Component>())
+        if (dynamic_cast<CameraViewController*>(c)) {
+            CMC = c;
+            break;
+        }
+}
+
+const CameraViewController& CameraZoom::viewController() const {
+    return dynamic_cast<const CameraViewController&>(*CMC);
+}
+
+void CameraZoom::Init(vz::VirtualCamera& virtualCamera, bool inner, vz::Vec3 prepos) {
+    pov = virtualCamera;
+    motopos = prepos;
+    isInnerZoom = inner;
+    if (inner) {
+        innerCamera = virtualCamera;
+        desiredDisIn = 0;
+        return;
+    }
+    framing = virtualCamera.hasFraming() ? &virtualCamera : nullptr;
+    if (framing) desiredDistance = startDistance = virtualCamera.distance;
+}
+
+void CameraZoom::Reset() {
+    if (!isInnerZoom) desiredDistance = startDistance;
+}
+
+void CameraZoom::SetZoomState(bool b) {
+    needzoom = b;
+}
+
+void CameraZoom::SetAPIzoom(int i) {
+    zoomSpeedAPI = static_cast<float>(i) * 0.01f * zoomSpeedAPI;
+}
+
+void CameraZoom::SetAPIZoominside(int i) {
+    zoomSpeedinAPI = static_cast<float>(i) * 0.01f * zoomSpeedinAPI;
+}
+
+void CameraZoom::AdoptDistance(float distance) {
+    desiredDistance = startDistance = distance;
+}
+
+void CameraZoom::update() {
+    if (!needzoom || brain->isBlending()) return;
+    ZoomOnPC();
+    if (engine().input().touchCount() >= 2) ZoomOnPhone();
+    if (isInnerZoom) {
+        ZoomWithDistance_2();
+    } else if (framing && std::abs(desiredDistance - framing->distance) > kDistanceSettled) {
+        SetTweener();
+    }
+}
+
+void CameraZoom::stepInside(float delta) {
+    desiredDisIn = clampToLimits(desiredDisIn + delta, mindisin, maxdisin);
+}
+
+void CameraZoom::stepOutside(float distance) {
+    desiredDistance = clampToLimits(distance, minDistance, maxDistance);
+}
+
+void CameraZoom::ZoomOnPC() {
+    const float s = engine().input().getAxis("Mouse ScrollWheel");
+    if (std::abs(s) <= kScrollDeadZone) return;
+    if (isInnerZoom)
+        stepInside(s * zoomSpeedin * zoomSpeedinAPI);
+    else
+        stepOutside(desiredDistance - std::abs(desiredDistance) * s * zoomSpeed * zoomSpeedAPI);
+}
+
+void CameraZoom::ZoomOnPhone() {
+    const vz::Input& input = engine().input();
+    const vz::Touch& first = input.getTouch(0);
+    const vz::Touch& second = input.getTouch(1);
+    if (second.phase == vz::TouchPhase::Began) {
+        oldPosition1 = first.position;
+        oldPosition2 = second.position;
+    }
+    if (first.phase != vz::TouchPhase::Moved && second.phase != vz::TouchPhase::Moved) return;
+    const float d = spread(first.position, second.position) - spread(oldPosition1, oldPosition2);
+    if (std::abs(d) <= kPinchDeadZone) return;
+    const bool spreading = d > 0;
+    if (isInnerZoom) {
+        const float k = zoomSpeedin * zoomSpeedinAPI;
+        stepInside(spreading ? k : -k);
+    } else {
+        const float f = zoomSpeed * zoomSpeedAPI;
+        stepOutside(desiredDistance * (spreading ? 1 - f : 1 + f));
+    }
+}
+
+void CameraZoom::SetTweener() {
+    vz::Ref<vz::VirtualCamera> camera = framing;
+    engine().tweens().value(
+        camera->object(), [camera] { return camera->distance; },
+        [camera](float v) { camera->distance = v; }, desiredDistance, kDistanceMoveTime);
+}
+
+void CameraZoom::ZoomWithDistance_2() {
+    if (!viewController().isinside()) return;
+    const vz::Vec3 target = ZoomWithDistance();
+    engine().tweens().localMove(innerCamera->object(), target, rotatetime);
+}
+
+vz::Vec3 CameraZoom::ZoomWithDistance() {
+    dis = desiredDisIn;
+    if (pov->pan.value < 0 || pov->tilt.value < kLowestForwardTilt) {
+        dis = 0;
+        rotatetime = kBackMoveTime;
+    } else {
+        vz::Ref<CameraZoom> self = this;
+        engine().tweens().value(
+            object(), [self] { return self->rotatetime; },
+            [self](float v) { self->rotatetime = v; }, kForwardMoveTime, kMoveTimeShrink);
+    }
+    return motopos + dis * mainCamera->forward();
+}

@@ -1,0 +1,16 @@
+#include "camera/CineRotate.h"
+
+#include "platform/engine.h"
+
+VZ_REGISTER(CineRotate, "CineRotate", )
+
+void CineRotate::start() {
+    engine().rig().addAxisInput(*this,
+                                [this](std::string_view axis) { return GetMouseInput(axis); });
+}
+
+float CineRotate::GetMouseInput(std::string_view axisName) const {
+    const vz::Input& input = engine().input();
+    if (input.touchCount() > 1 || !input.getMouseButton(0)) return 0;
+    return input.getAxis(axisName);
+}
