@@ -423,6 +423,7 @@ void Engine::step(float dt) {
     rig_.update();
     finishFrame();
     sceneManager_->endOfFrame();
+    textureLoader_.endOfFrame();
 }
 
 }  // namespace vz

@@ -13,7 +13,8 @@
 //  7. afterUpdate();
 //  8. the camera rig;
 //  9. render and post-render notifications;
-// 10. end of frame: deferred destroys, then finished scene loads and unloads are handed over.
+// 10. end of frame: deferred destroys, then finished scene loads and unloads, then finished
+//     texture loads are handed over.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,7 @@
 #include "platform/prefs.h"
 #include "platform/rig.h"
 #include "platform/scene.h"
+#include "platform/texture_loader.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 
@@ -62,6 +64,7 @@ class Engine {
     Input& input() { return input_; }
     Rig& rig() { return rig_; }
     RuntimeAssets& assets() { return assets_; }
+    TextureLoader& textureLoader() { return textureLoader_; }
 
     // Scenes built in code register once per process. Their build indices follow the order of
     // registration, except the viewer's base scene, which is always 0.
@@ -170,6 +173,7 @@ class Engine {
     Input input_;
     Rig rig_{*this};
     RuntimeAssets assets_;
+    TextureLoader textureLoader_{assets_};
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed
     std::vector<Ref<Component>> pendingStart_;
