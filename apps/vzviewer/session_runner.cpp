@@ -235,7 +235,7 @@ void SessionRunner::loadScene(std::string_view args) {
     scenes.loadPackage(packagePath(path));
     // A load that cannot start has written its error line.
     if (auto loading = scenes.loadSceneAsync(name))
-        while (!loading->isDone()) viewer_.step(dt_);
+        while (!loading->isDone()) stepFrame();
 }
 
 void SessionRunner::checkPackage(std::string_view path) {
@@ -315,7 +315,14 @@ void SessionRunner::key(std::string_view name) {
 }
 
 void SessionRunner::stepFrames(long long count) {
-    for (long long i = 0; i < count; ++i) viewer_.step(dt_);
+    for (long long i = 0; i < count; ++i) stepFrame();
+}
+
+// Texture loads finish on a worker thread; letting them finish between frames keeps a trace the
+// same on every machine.
+void SessionRunner::stepFrame() {
+    viewer_.engine().textureLoader().waitIdle();
+    viewer_.step(dt_);
 }
 
 void SessionRunner::write(std::string_view line) {

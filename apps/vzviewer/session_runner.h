@@ -48,6 +48,7 @@ class SessionRunner {
     void touch(std::string_view args);
     void mouse(std::string_view args);
     void key(std::string_view name);
+    void stepFrame();
     void stepFrames(long long count);
     void write(std::string_view line);
 
