@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/camera.h"
 #include "platform/registry.h"
 #include "platform/scene_manager.h"
 
@@ -405,6 +406,15 @@ void Engine::resumeRoutines() {
 
 // ---- the frame ----
 
+void Engine::renderFrame() {
+    if (renderer_) {
+        guard("render", [&] { renderer_->renderFrame(*this); });
+        return;
+    }
+    if (renderHooks_.empty()) return;  // spares the camera search
+    if (Camera* main = Camera::main(*this)) renderHooks_.cameraRendered(*main);
+}
+
 void Engine::step(float dt) {
     {
         std::lock_guard lock(queueMutex_);
@@ -421,6 +431,7 @@ void Engine::step(float dt) {
     tweens_.advance(time_.deltaTime, time_.unscaledDeltaTime);
     runUpdates(true);
     rig_.update();
+    renderFrame();
     finishFrame();
     sceneManager_->endOfFrame();
     textureLoader_.endOfFrame();

@@ -29,6 +29,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/render_hooks.h"
 #include "platform/rig.h"
 #include "platform/scene.h"
 #include "platform/texture_loader.h"
@@ -65,6 +66,11 @@ class Engine {
     Rig& rig() { return rig_; }
     RuntimeAssets& assets() { return assets_; }
     TextureLoader& textureLoader() { return textureLoader_; }
+    RenderHooks& renderHooks() { return renderHooks_; }
+
+    // Draws each frame at step 9; null: no drawing, and the main camera counts as rendered once
+    // per frame. The renderer must outlive its use here.
+    void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
 
     // Scenes built in code register once per process. Their build indices follow the order of
     // registration, except the viewer's base scene, which is always 0.
@@ -162,6 +168,7 @@ class Engine {
     // Destruction.
     void destroyNow(Object& object);
     void destroyComponentNow(Component& c);
+    void renderFrame();
     void finishFrame();
     void compactComponents();
 
@@ -174,6 +181,8 @@ class Engine {
     Rig rig_{*this};
     RuntimeAssets assets_;
     TextureLoader textureLoader_{assets_};
+    RenderHooks renderHooks_{*this};
+    FrameRenderer* renderer_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed
     std::vector<Ref<Component>> pendingStart_;

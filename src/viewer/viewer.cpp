@@ -23,6 +23,12 @@ void Viewer::step(float dt) {
     engine_.step(dt);
 }
 
+void Viewer::setRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = std::move(renderer);
+    engine_.setRenderer(renderer_.get());
+    engine_.display().device = renderer_ ? renderer_->device() : GraphicsDevice{};
+}
+
 const std::vector<HostCall>& Viewer::hostCalls() const {
     return recording_.calls;
 }

@@ -2,6 +2,7 @@
 // The facade a host adapter talks to: it owns the engine, takes commands from any thread and
 // steps frames on the main thread.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/host_bridge.h"
 #include "platform/log.h"
+#include "render/Renderer.h"
 
 namespace vz {
 
@@ -31,6 +33,11 @@ class Viewer {
     void send(std::string object, std::string operation, std::optional<std::string> text = {});
     void step(float dt);
 
+    // Draws every following frame with renderer, whose device the display then reports; null
+    // goes back to drawing nothing.
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer* renderer() const { return renderer_.get(); }
+
     // The recording bridge's calls (empty when another bridge was given).
     const std::vector<HostCall>& hostCalls() const;
     std::vector<std::string> messages() const;
@@ -38,6 +45,7 @@ class Viewer {
     const std::vector<LogLine>& logLines() const;
 
   private:
+    std::unique_ptr<Renderer> renderer_;  // outlives the engine that points at it
     Engine engine_;
     RecordingHostBridge recording_;
     HostBridge* bridge_;

@@ -1,0 +1,50 @@
+#pragma once
+// Post-render notification: components hear of every camera render. The engine raises it at
+// step 9 of the frame; a renderer raises it once per camera it draws, and without one each frame
+// counts as one render of the main camera.
+#include <functional>
+#include <vector>
+
+#include "platform/ref.h"
+
+namespace vz {
+
+class Camera;
+class Component;
+class Engine;
+
+class RenderHooks {
+  public:
+    using Callback = std::function<void(Camera&)>;
+
+    explicit RenderHooks(Engine& engine) : engine_(engine) {}
+
+    // One registration per owner: registering again replaces the callback. A destroyed owner's
+    // callback is dropped without being called.
+    void add(Component& owner, Callback callback);
+    void remove(const Component& owner);
+    bool empty() const { return entries_.empty(); }
+
+    // Called after camera rendered. A callback may add or remove registrations; those take
+    // effect from the next render. A failing callback is logged as "<Type>.onPostRender: <what>"
+    // and the others still run.
+    void cameraRendered(Camera& camera);
+
+  private:
+    struct Entry {
+        Ref<Component> owner;
+        Callback callback;
+    };
+    Engine& engine_;
+    std::vector<Entry> entries_;
+};
+
+// What the engine asks to draw the frame at step 9. It reports each camera it renders to the
+// engine's render hooks.
+class FrameRenderer {
+  public:
+    virtual ~FrameRenderer() = default;
+    virtual void renderFrame(Engine& engine) = 0;
+};
+
+}  // namespace vz

@@ -1,0 +1,27 @@
+#pragma once
+// Draws nothing but the main camera's background: each frame counts as one render of the main
+// camera, so that everything listening for renders behaves as with a real renderer.
+#include "platform/math.h"
+#include "render/Renderer.h"
+
+namespace vz {
+
+class NullRenderer : public Renderer {
+  public:
+    explicit NullRenderer(const RenderTarget& target)
+        : width_(target.width), height_(target.height) {}
+
+    void renderFrame(Engine& engine) override;
+    Pixels readPixels() const override;
+    GraphicsDevice device() const override { return {}; }
+
+    int renders() const { return renders_; }
+
+  private:
+    int width_;
+    int height_;
+    int renders_ = 0;
+    Color background_ = Color::black();
+};
+
+}  // namespace vz

@@ -1,0 +1,30 @@
+#pragma once
+// The renderer interface: draws the engine's open scenes each frame, reading the platform scene
+// as it is at step 9 (transforms, activity, materials, the main camera, display settings).
+// Backends live beside it; without one built, the null renderer stands in.
+#include <memory>
+
+#include "platform/display.h"
+#include "platform/render_hooks.h"
+#include "platform/texture.h"
+
+namespace vz {
+
+// Where frames go: a native window of the host, or an offscreen image of the given size.
+struct RenderTarget {
+    void* nativeWindow = nullptr;  // null: headless
+    int width = 320;
+    int height = 180;
+};
+
+class Renderer : public FrameRenderer {
+  public:
+    // The best renderer this build offers for target.
+    static std::unique_ptr<Renderer> create(const RenderTarget& target);
+
+    // The last frame drawn, RGBA8 rows top to bottom; no pixels (and an error) before the first.
+    virtual Pixels readPixels() const = 0;
+    virtual GraphicsDevice device() const = 0;
+};
+
+}  // namespace vz

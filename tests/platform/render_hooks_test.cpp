@@ -1,0 +1,135 @@
+#include "platform/render_hooks.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/registry.h"
+#include "support/core_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using vz::Camera;
+
+std::vector<std::string> heard;
+
+// Registers for the notification when created and writes "<label>@<camera object>" per render.
+class Listener : public vz::Component {
+    VZ_COMPONENT(Listener)
+  public:
+    std::string label = "l";
+
+    void listen() {
+        engine().renderHooks().add(
+            *this, [this](Camera& c) { heard.push_back(label + "@" + c.object().name()); });
+    }
+
+  protected:
+    void onCreate() override { listen(); }
+    void afterUpdate() override { heard.push_back(label + ".afterUpdate"); }
+};
+
+VZ_REGISTER(Listener, "RenderHooksTestListener")
+
+// Renders every enabled camera of the active scene's roots, as a renderer with several cameras.
+class EveryCameraRenderer : public vz::FrameRenderer {
+  public:
+    int frames = 0;
+    void renderFrame(vz::Engine& engine) override {
+        ++frames;
+        for (vz::Object* root : engine.activeScene()->roots())
+            for (Camera* c : root->getComponents<Camera>()) engine.renderHooks().cameraRendered(*c);
+    }
+};
+
+class RenderHooksTest : public vztest::CoreTest {
+  protected:
+    void SetUp() override { heard.clear(); }
+    Listener& listener(std::string label) {
+        Listener& l = make(label).addComponent<Listener>();
+        l.label = std::move(label);
+        return l;
+    }
+};
+
+TEST_F(RenderHooksTest, WithoutRendererMainCameraCountsOncePerFrameAfterTheUpdates) {
+    Camera& off = make("Off").addComponent<Camera>();
+    off.setEnabled(false);
+    make("Main").addComponent<Camera>();
+    make("Second").addComponent<Camera>();
+    listener("a");
+    steps(2, 0.02f);
+    EXPECT_THAT(heard, ElementsAre("a.afterUpdate", "a@Main", "a.afterUpdate", "a@Main"));
+}
+
+TEST_F(RenderHooksTest, NoCameraNoNotification) {
+    listener("a");
+    steps(1, 0.02f);
+    EXPECT_THAT(heard, ElementsAre("a.afterUpdate"));
+}
+
+TEST_F(RenderHooksTest, RegistrationsFollowTheirOwners) {
+    make("Main").addComponent<Camera>();
+    Listener& again = listener("again");
+    again.listen();  // a second registration replaces the first
+    Listener& removed = listener("removed");
+    engine().renderHooks().remove(removed);
+    Listener& destroyed = listener("destroyed");
+    engine().destroy(destroyed.object());
+    steps(1, 0.02f);  // destroyed at the end of this frame: still hears it
+    heard.clear();
+    steps(1, 0.02f);
+    EXPECT_THAT(heard, ElementsAre("again.afterUpdate", "removed.afterUpdate", "again@Main"));
+}
+
+TEST_F(RenderHooksTest, AFailingCallbackIsLoggedAndTheOthersStillRun) {
+    make("Main").addComponent<Camera>();
+    Listener& failing = listener("failing");
+    engine().renderHooks().add(failing, [](Camera&) { throw vz::MissingReference("gone"); });
+    listener("b");
+    steps(1, 0.02f);
+    EXPECT_THAT(heard, ElementsAre("failing.afterUpdate", "b.afterUpdate", "b@Main"));
+    EXPECT_THAT(errors(), ElementsAre("RenderHooksTestListener.onPostRender: gone"));
+}
+
+TEST_F(RenderHooksTest, CallbacksMayRegisterDuringANotification) {
+    make("Main").addComponent<Camera>();
+    Listener& first = listener("first");
+    engine().renderHooks().add(first, [&](Camera&) {
+        heard.push_back("first");
+        listener("late");
+    });
+    steps(1, 0.02f);
+    EXPECT_THAT(heard, ElementsAre("first.afterUpdate", "first"));
+}
+
+TEST_F(RenderHooksTest, ARendererReportsEachCameraItDraws) {
+    EveryCameraRenderer renderer;
+    engine().setRenderer(&renderer);
+    make("Front").addComponent<Camera>();
+    make("Rear").addComponent<Camera>();
+    listener("a");
+    steps(1, 0.02f);
+    EXPECT_EQ(renderer.frames, 1);
+    EXPECT_THAT(heard, ElementsAre("a.afterUpdate", "a@Front", "a@Rear"));
+    engine().setRenderer(nullptr);
+}
+
+TEST_F(RenderHooksTest, AFailingRendererIsLoggedAndTheFrameGoesOn) {
+    struct Failing : vz::FrameRenderer {
+        void renderFrame(vz::Engine&) override { throw std::runtime_error("device lost"); }
+    } renderer;
+    engine().setRenderer(&renderer);
+    steps(1, 0.02f);
+    EXPECT_THAT(errors(), ElementsAre("render: device lost"));
+    EXPECT_EQ(engine().time().frameCount, 1);
+    engine().setRenderer(nullptr);
+}
+
+}  // namespace
