@@ -1,9 +1,14 @@
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 
 #include <cmath>
+#include <string>
 
+#include "camera/VZAPP_CamRigTransitions.h"
 #include "host/VZAPP_APIControl.h"
+#include "host/VZNativeCaller.h"
 #include "platform/abort.h"
+#include "platform/animator.h"
+#include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/host_bridge.h"
 #include "platform/parse.h"
@@ -102,7 +107,13 @@ VZ_REGISTER(VZAPP_CarPhysicsOpeation, "VZAPP_CarPhysicsOpeation", CarBase::descr
                 .op("onWindowPosChanged", &Self::onWindowPosChanged)
                 .op("GetState", &Self::GetState)
                 .op("OnCloseAllDoors", &Self::OnCloseAllDoors)
-                .op("BackSeat", &Self::BackSeat))
+                .op("BackSeat", &Self::BackSeat)
+                .op("OnClickTrunkLid", static_cast<void (Self::*)()>(&Self::OnClickTrunkLid))
+                .op("OnCloseTrunkLid", &Self::OnCloseTrunkLid)
+                .op("OnClickRearviewMirror", &Self::OnClickRearviewMirror)
+                .op("OnClickCarTopWindow",
+                    static_cast<void (Self::*)()>(&Self::OnClickCarTopWindow))
+                .op("OnClickFridge", &Self::OnClickFridge))
 
 // One row of the door table: where a command's door index leads.
 struct VZAPP_CarPhysicsOpeation::Door {
@@ -121,6 +132,36 @@ constexpr float kSeatTime = 1;          // seconds
 constexpr float kCoverRecheckTime = 3;  // seconds after a door motion
 constexpr float kStateCloseDivisor = 2.5f;
 constexpr float kWindowShrinkFrom = 0.75f;  // moves beyond this fraction shrink the glass
+constexpr float kTrunkTime = 5;             // seconds
+constexpr float kTrunkSlowTime = 8;         // seconds, for percentages below kTrunkSlowBelow
+constexpr float kTrunkSlowBelow = 20;
+constexpr float kBonnetTime = 1;
+constexpr float kMirrorFoldTime = 4;
+constexpr float kMirrorPairTime = 1;
+constexpr float kRollTime = 5;
+constexpr float kRollMoveTime = 3;
+constexpr float kFrontRollDrawn = 14;  // local x scales of the drawn roof sunshade
+constexpr float kBackRollDrawn = 30;
+constexpr float kFridgeTime = 3.5f;
+constexpr float kChargeTurnTime = 1;
+constexpr float kBackgroundWidth = 1135;  // pixels of the scene's background image
+constexpr float kBackgroundHeight = 3248;
+constexpr const char* kCableGlow = "_Emission";
+constexpr const char* kBarGlow = "_Emmision1";  // the scene's shaders spell it so
+
+// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
+vz::Quat nlerp(vz::Quat a, vz::Quat b, float t) {
+    t = vz::clamp01(t);
+    const float sign = vz::dot(a, b) < 0 ? -1.0f : 1.0f;
+    const float s = 1 - t;
+    const float k = t * sign;
+    return vz::Quat{a.x * s + b.x * k, a.y * s + b.y * k, a.z * s + b.z * k, a.w * s + b.w * k}
+        .normalized();
+}
+
+bool exactlyEqual(vz::Vec3 a, vz::Vec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 // Depth of a pane at a percentage: 100 is flush, 0 is 0.4 down.
 float paneDepth(int v) {
@@ -139,6 +180,7 @@ std::array<int, 4> paneNumbers(const std::string& text) {
 // ---- Lifecycle
 
 void VZAPP_CarPhysicsOpeation::start() {
+    engine().renderHooks().add(*this, [this](vz::Camera& camera) { onPostRender(camera); });
     MoveTweeners.assign(MovePosStart.size(), vz::Tween());
     culValue.assign(MovePosStart.size(), 0);
     carDoorsStartRoateVector3 = carDoorsRoateVector3;
@@ -147,6 +189,10 @@ void VZAPP_CarPhysicsOpeation::start() {
 
 void VZAPP_CarPhysicsOpeation::update() {
     if (moveSpeed != 0) ContorlWheels(moveSpeed);
+}
+
+void VZAPP_CarPhysicsOpeation::onDestroy() {
+    engine().renderHooks().remove(*this);
 }
 
 // ---- Doors
@@ -421,6 +467,162 @@ void VZAPP_CarPhysicsOpeation::sunshadePose(int dex, float v) {
     vz::checked(MoveOpenValue, dex) = std::trunc(v * 100);
 }
 
+// ---- Tailgate
+
+void VZAPP_CarPhysicsOpeation::OnClickTrunkLid() {
+    const bool wasOpen = onTrunkLid;
+    onTrunkLid = !wasOpen;
+    if (wasOpen)
+        moveTrunk(zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto);
+    else
+        moveTrunk(trunkLidRoateVector3, Trunkscale, Trunkrotation);
+}
+
+void VZAPP_CarPhysicsOpeation::OnCloseTrunkLid() {
+    onTrunkLid = false;
+    moveTrunk(zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto);
+}
+
+void VZAPP_CarPhysicsOpeation::moveTrunk(vz::Vec3 lid, vz::Vec3 barScale, vz::Vec3 barRotation) {
+    vz::Tweens& tweens = engine().tweens();
+    tweens.localRotate(*trunkLid, lid, kTrunkTime);
+    for (const vz::Ref<vz::Object>& bar : Trunkbar) {
+        tweens.localScale(*bar, barScale, kTrunkTime);
+        tweens.localRotate(*bar, barRotation, kTrunkTime);
+    }
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickTrunkLid(float index) {
+    for (vz::Tween* handle : {&TtrunkLid, &TtrunkLid1, &TtrunkLid2, &TtrunkLid3, &TtrunkLid4})
+        handle->Kill();
+    const float t = index / 100;
+    const float time = index < kTrunkSlowBelow ? kTrunkSlowTime : kTrunkTime;
+    vz::Tweens& tweens = engine().tweens();
+    const vz::Vec3 closed = zeroStartRoateVec;
+    TtrunkLid = tweens.localRotate(*trunkLid,
+                                   closed + (trunkLidRoateVector3 - closed) * vz::clamp01(t), time);
+    const float c = curve.evaluate(t);
+    const vz::Vec3 scale = vz::Vec3::one() + (Trunkscale - vz::Vec3::one()) * vz::clamp01(c);
+    TtrunkLid1 = tweens.localScale(*vz::checked(Trunkbar, 0), scale, time);
+    TtrunkLid3 = tweens.localScale(*vz::checked(Trunkbar, 1), scale, time);
+    const vz::Quat q = nlerp(vz::Quat::euler(TrunkrotationMoto), vz::Quat::euler(Trunkrotation), c);
+    TtrunkLid2 = tweens.localRotateQuat(*Trunkbar[0], q, time);
+    TtrunkLid4 = tweens.localRotateQuat(*Trunkbar[1], q, time);
+}
+
+// ---- Bonnet and mirrors
+
+void VZAPP_CarPhysicsOpeation::OnClickBonnet(int state) {
+    if (state == 0 || state == 1) onBonnet = state == 1;
+    vz::Object& target = *bonnet;
+    if (auto* animator = target.getComponent<vz::Animator>()) {
+        animator->SetBool("open", onBonnet);
+        return;
+    }
+    engine().tweens().localRotate(target, onBonnet ? bonnetRoateVector3 : zeroStartRoateVec,
+                                  kBonnetTime);
+}
+
+vz::Tween& VZAPP_CarPhysicsOpeation::mirrorTween(bool isLeft) {
+    return isLeft ? left_SidemirrorT : right_SidemirrorT;
+}
+
+vz::Object& VZAPP_CarPhysicsOpeation::mirror(bool isLeft) const {
+    return isLeft ? *left_Sidemirror : *right_Sidemirror;
+}
+
+void VZAPP_CarPhysicsOpeation::OnMirrorFold(int index, bool isLeft) {
+    if (index != 0 && index != 1) return;
+    vz::Tween& handle = mirrorTween(isLeft);
+    handle.Kill();
+    const vz::Vec3 unfolded = isLeft ? LmotoMirroRotate : RmotoMirroRotate;
+    const vz::Vec3 folded = isLeft ? LmirroRotate : RmirroRotate;
+    handle = engine().tweens().localRotate(mirror(isLeft), index == 1 ? unfolded : folded,
+                                           kMirrorFoldTime);
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickRearviewMirror() {
+    const bool wasSet = onRearviewMirror;
+    onRearviewMirror = !wasSet;
+    const vz::Vec3 left = wasSet ? zeroStartRoateVec : mirrorRoateVector3;
+    const vz::Vec3 right = wasSet ? zeroStartRoateVec : -mirrorRoateVector3;
+    engine().tweens().localRotate(mirror(true), left, kMirrorPairTime);
+    engine().tweens().localRotate(mirror(false), right, kMirrorPairTime);
+}
+
+// ---- Roof sunshade
+
+bool VZAPP_CarPhysicsOpeation::lockTopWindow() {
+    if (Topwindowismoving) return false;
+    DelyCall(
+        kRollTime, [this] { Topwindowismoving = false; }, false);
+    Topwindowismoving = true;
+    return true;
+}
+
+void VZAPP_CarPhysicsOpeation::scaleRolls(float front, float back, float duration) {
+    engine().tweens().localScaleAxis(*TopWindowFront, 0, front, duration);
+    engine().tweens().localScaleAxis(*TopWindowBack, 0, back, duration);
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickCarTopWindow(float index) {
+    if (!lockTopWindow()) return;
+    const float p = vz::clamp01(index / 100);
+    scaleRolls(kFrontRollDrawn - (kFrontRollDrawn - 1) * p,
+               kBackRollDrawn - (kBackRollDrawn - 1) * p, kRollTime);
+}
+
+void VZAPP_CarPhysicsOpeation::OnClickCarTopWindow() {
+    if (!lockTopWindow()) return;
+    if (TopWindowFront->localScale().x == kFrontRollDrawn)
+        scaleRolls(1, 1, kRollTime);
+    else
+        scaleRolls(kFrontRollDrawn, kBackRollDrawn, kRollTime);
+}
+
+void VZAPP_CarPhysicsOpeation::SetKTATopWindowState_inside(bool b) {
+    if (!b) scaleRolls(kFrontRollDrawn, kBackRollDrawn, 0);
+}
+
+void VZAPP_CarPhysicsOpeation::SetKTATopWindowState_outside(bool) {}
+
+void VZAPP_CarPhysicsOpeation::TopWindowMove(vz::Object& T, vz::Vec3 target) {
+    engine().tweens().localMove(T, target, kRollMoveTime).ease(vz::Ease::OutQuad);
+}
+
+// ---- Fridge and rear screen
+
+void VZAPP_CarPhysicsOpeation::OnClickFridge() {
+    if (Fridgmoving) return;
+    DelyCall(
+        kFridgeTime, [this] { Fridgmoving = false; }, false);
+    vz::Object& fridge = *Fridge;
+    // A fridge between home and target gets both motions, the later one winning.
+    if (!(fridge.localPosition() == Fidgmoto))
+        engine().tweens().localMoveAxis(fridge, 0, Fidgmoto.x, kFridgeTime);
+    if (!(fridge.localPosition() == FridgeTarget))
+        engine().tweens().localMoveAxis(fridge, 0, FridgeTarget.x, kFridgeTime);
+    Fridgmoving = true;
+}
+
+void VZAPP_CarPhysicsOpeation::SetFridgeType(int type) {
+    for (size_t i = 0; i < Fridges.size(); ++i) Fridges[i]->setActive(int(i) == type);
+}
+
+bool VZAPP_CarPhysicsOpeation::OnclickRear_HMI() {
+    vz::Object& screen = *Rear_HMI;
+    const bool deploy = screen.localPosition() == Rhmimoto;
+    vz::Tweens& tweens = engine().tweens();
+    tweens.localMove(screen, deploy ? HMITarget : Rhmimoto, RHMITime);
+    tweens.rotate(screen, deploy ? HMIRot : vz::Vec3::zero(), RHMITime);
+    tweens.localMove(*Rear_HMI_Pivot, deploy ? Pivottarget : Rhmi_Pivotmoto, RHMITime);
+    return deploy;
+}
+
+bool VZAPP_CarPhysicsOpeation::IsHMIinpos() const {
+    return exactlyEqual(Rear_HMI->localPosition(), Rhmimoto);
+}
+
 // ---- Charge and fuel flaps
 
 void VZAPP_CarPhysicsOpeation::OnClickLeftCharge(int index) {
@@ -448,6 +650,65 @@ void VZAPP_CarPhysicsOpeation::moveFlap(const vz::Ref<vz::Object>& flap, bool& f
     if (cartype == CARTYPE::SVA && leftRearDoor) OnClickOpenOrCloseCarDoorTranslation(3, 1);
 }
 
+// ---- Charging
+
+void VZAPP_CarPhysicsOpeation::findCables() {
+    engine().log().info("Chargelines");
+    if (Chargeline && DisChargingline) return;
+    vz::Object* lines = engine().find("Chargelines");
+    if (!lines) throw vz::MissingReference("no object named Chargelines");
+    if (!Chargeline) Chargeline = &lines->child(0);
+    if (!DisChargingline) DisChargingline = &lines->child(1);
+}
+
+void VZAPP_CarPhysicsOpeation::flapStep(bool b) {
+    if (rightCharge) {
+        if (rightCharge->localEulerAngles().z == 0) OnClickRightCharge(b);
+    } else if (leftCharge->localEulerAngles().z == 0) {
+        OnClickLeftCharge(b);
+    }
+}
+
+void VZAPP_CarPhysicsOpeation::SetChargingline(bool b, bool isOpen) {
+    findCables();
+    flapStep(b);
+    SetChargingStation(b);
+    if (b) VZAPP_CamRigTransitions::Request(engine(), 0, 1, kChargeTurnTime);
+    ChargeState(isOpen, ChargelineMat, ChargelineMatColor, kCableGlow);
+    ChargeState(isOpen, ChargeBarMat, ChargeBarMatColor, kBarGlow);
+}
+
+void VZAPP_CarPhysicsOpeation::SetDisChargingline(bool b, bool isOpen) {
+    findCables();
+    flapStep(b);
+    DisChargingline->setActive(b);
+    ChargeState(isOpen, DisCharginglineMat, DisCharginglineMatColor, kCableGlow);
+    ChargeState(isOpen, DisChargingBarMat, DisChargingBarMatColor, kBarGlow);
+}
+
+void VZAPP_CarPhysicsOpeation::SetCharginglineSpeed(float speed) {
+    ChargelineMat->setFloat("_Timescale", speed);
+}
+
+void VZAPP_CarPhysicsOpeation::ChargeState(bool isOpen, const vz::Ref<vz::Material>& obj,
+                                           vz::Color color, const std::string& name) {
+    obj->setColor(name, isOpen ? color : vz::Color::black());
+}
+
+void VZAPP_CarPhysicsOpeation::SetChargingStation(bool isOpen) {
+    vz::checked(ChargingStation, ChargingLevel)->setActive(isOpen);
+}
+
+void VZAPP_CarPhysicsOpeation::SetChargingStationLevl(int index) {
+    setShown(ChargingStation, false);
+    if (index == 0) return;
+    // Looked up before it is stored, so that a bad index leaves the selection usable.
+    vz::Object& station = *vz::checked(ChargingStation, index - 1);
+    ChargingLevel = index - 1;
+    Chargeline = &station;
+    station.setActive(true);
+}
+
 // ---- Wheels
 
 void VZAPP_CarPhysicsOpeation::ContorlWheels(float speed) {
@@ -469,6 +730,67 @@ void VZAPP_CarPhysicsOpeation::rotateWheels(vz::Vec3 euler, bool shownOnly) {
         vz::Object& wheel = *ref;
         if (!shownOnly || wheel.activeSelf()) wheel.rotate(euler);
     }
+}
+
+// ---- Pedals, model variants, background
+
+void VZAPP_CarPhysicsOpeation::setShown(const Objects& objects, bool shown) {
+    for (const vz::Ref<vz::Object>& o : objects) o->setActive(shown);
+}
+
+void VZAPP_CarPhysicsOpeation::SetKTAPedalActive(bool b) {
+    setShown(KTAPedal, b);
+}
+
+void VZAPP_CarPhysicsOpeation::ChangeHighModel(int modelStyle) {
+    if (modelStyle < 0 || modelStyle > 3) return;
+    const bool high = modelStyle % 2 == 1;
+    setShown(highModelObjects, high);
+    setShown(lowModelObjects, !high);
+    const Objects* groups[] = {&dow_low, &dow_high, &int_low, &int_high};
+    for (int i = 0; i < 4; ++i) setShown(*groups[i], i == modelStyle);
+}
+
+void VZAPP_CarPhysicsOpeation::ChangeLuxOrAce(float isShow) {
+    if (!_Ace || !_Lux) return;
+    _Ace->setActive(isShow == 0);
+    _Lux->setActive(isShow == 1);
+}
+
+vz::Object& VZAPP_CarPhysicsOpeation::backgroundImage() const {
+    return IMG->object();
+}
+
+void VZAPP_CarPhysicsOpeation::SetBackGroundIMGPos(float movePos) {
+    const vz::Display& display = engine().display();
+    const float fit = display.width() / kBackgroundWidth;
+    vz::Object& image = backgroundImage();
+    image.setLocalScale({fit, fit, 1});
+    const vz::Vec3 p = image.localPosition();
+    image.setLocalPosition({p.x, display.height() * 0.5f + movePos, p.z});
+}
+
+void VZAPP_CarPhysicsOpeation::SetBackGroundIMG(float pos) {
+    const float a = (kBackgroundHeight - engine().display().height()) * 0.5f;
+    const float c = vz::clamp01(pos * 0.01f);
+    backgroundImage().setLocalPosition({0, a + c * (-2 * a), 0});
+}
+
+void VZAPP_CarPhysicsOpeation::SetMainCameraRenderCountCallback(int count) {
+    engine().log().info("setMainCameraRenderCountCallback count:" + std::to_string(count) +
+                        ",frameCount:" + std::to_string(currentframeCount));
+    currentframeCount = 0;
+    frameCountCallback = count;
+}
+
+void VZAPP_CarPhysicsOpeation::onPostRender(vz::Camera& camera) {
+    if (&camera != vz::Camera::main(engine())) return;
+    // Past the target the counter stops, one beyond it.
+    if (frameCountCallback < currentframeCount) return;
+    if (++currentframeCount != frameCountCallback) return;
+    const std::string report = "VR:CameraRenderFrameCallback:" + std::to_string(frameCountCallback);
+    engine().log().info(report);
+    VZNativeCaller::CallNative(report);
 }
 
 }  // namespace Vz::vzapp

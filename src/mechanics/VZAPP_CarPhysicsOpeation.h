@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/CarBase.h"
+#include "platform/camera.h"
 #include "platform/curve.h"
 #include "platform/material.h"
 #include "platform/math.h"
@@ -158,17 +159,66 @@ class VZAPP_CarPhysicsOpeation : public CarBase {
     void onWindowPosChanged(const std::string& position);
     void GetState(const std::string& str);
 
+    // Tailgate toggle; a running motion is not stopped.
+    void OnClickTrunkLid();
+    // Tailgate to a percentage; stops the previous percentage motion where it is. The struts
+    // follow the scene's curve of the unclamped fraction.
+    void OnClickTrunkLid(float index);
+    void OnCloseTrunkLid();
+    // 1 opens, 0 closes; any other value drives the bonnet again to its current state.
+    void OnClickBonnet(int state);
+    // One mirror: 1 unfolds, 0 folds, other values nothing.
+    void OnMirrorFold(int index, bool isLeft);
+    void OnClickRearviewMirror();
+    // Roof sunshade to a percentage open; dropped while the sunshade moves.
+    void OnClickCarTopWindow(float index);
+    void OnClickCarTopWindow();
+    // false draws the roof sunshade at once; true does nothing.
+    void SetKTATopWindowState_inside(bool b);
+    void SetKTATopWindowState_outside(bool b);
+    void TopWindowMove(vz::Object& T, vz::Vec3 target);
+    // Dropped while the fridge moves.
+    void OnClickFridge();
+    // Shows variant type only; a type outside the array hides all.
+    void SetFridgeType(int type);
+    // True when the screen deploys.
+    bool OnclickRear_HMI();
+    bool IsHMIinpos() const;
+
     // Fuel flap and charge-port flap: 1 opens, 0 closes. Either flap's new state decides whether
     // the left sliding door opens half way.
     void OnClickLeftCharge(int index);
     void OnClickRightCharge(int index);
+    // b connects (flap, station, view turned to the charging side); isOpen lights the flow.
+    void SetChargingline(bool b, bool isOpen);
+    void SetDisChargingline(bool b, bool isOpen);
+    void SetCharginglineSpeed(float speed);
+    // Lit: color; unlit: opaque black.
+    void ChargeState(bool isOpen, const vz::Ref<vz::Material>& obj, vz::Color color,
+                     const std::string& name);
+    void SetChargingStation(bool isOpen);
+    // 1-based; 0 hides every station and keeps the selection.
+    void SetChargingStationLevl(int index);
 
     // One frame of wheel spin at speed (a fraction of maxSpeed).
     void ContorlWheels(float speed);
+    void SetKTAPedalActive(bool b);
+    // 0 and 2 low detail, 1 and 3 high; each style also shows its own group. Others: nothing.
+    void ChangeHighModel(int modelStyle);
+    // 0 shows the first trim, 1 the second, other values neither; needs both objects.
+    void ChangeLuxOrAce(float isShow);
+    // Fits the background image to the screen width, movePos pixels above the middle.
+    void SetBackGroundIMGPos(float movePos);
+    // Places the background image by a percentage of its travel.
+    void SetBackGroundIMG(float pos);
+    // Starts counting main-camera renders; the count-th after this call is reported to the
+    // host once.
+    void SetMainCameraRenderCountCallback(int count);
 
   protected:
     void start() override;
     void update() override;
+    void onDestroy() override;
 
   private:
     struct Door;
@@ -189,6 +239,19 @@ class VZAPP_CarPhysicsOpeation : public CarBase {
     void placePanes(const std::array<vz::Vec3, 4>& positions);
     void sunshadePose(int dex, float v);
     void moveFlap(const vz::Ref<vz::Object>& flap, bool& flag, vz::Vec3 openRotation, int state);
+    void moveTrunk(vz::Vec3 lid, vz::Vec3 barScale, vz::Vec3 barRotation);
+    vz::Tween& mirrorTween(bool isLeft);
+    vz::Object& mirror(bool isLeft) const;
+    // Takes the roof sunshade's busy lock, released after its motion time.
+    bool lockTopWindow();
+    void scaleRolls(float front, float back, float duration);
+    // Cables the scene left empty come from the children of "Chargelines".
+    void findCables();
+    // Moves whichever flap stands at z 0: the charge port if there is one, else the fuel flap.
+    void flapStep(bool b);
+    void onPostRender(vz::Camera& camera);
+    static void setShown(const Objects& objects, bool shown);
+    vz::Object& backgroundImage() const;
     void rotateWheels(vz::Vec3 euler, bool shownOnly);
 
     vz::Vec3 carDoorsStartRoateVector3;
