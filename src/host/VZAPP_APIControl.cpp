@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "camera/VZAPP_CamRigTransitions.h"
 #include "host/VZNativeCaller.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
@@ -10,8 +11,10 @@
 namespace Vz::vzapp {
 
 VZ_REGISTER(VZAPP_APIControl, "VZAPP_APIControl", describe(t);
-            t.field("MS", &VZAPP_APIControl::MS)
+            t.field("CPO", &VZAPP_APIControl::CPO)
+                .field("MS", &VZAPP_APIControl::MS)
                 .field("AC", &VZAPP_APIControl::AC)
+                .field("mainVcam", &VZAPP_APIControl::mainVcam)
                 .field("antialiasing", &VZAPP_APIControl::antialiasing)
                 .op("CallNative", &VZAPP_APIControl::CallNative)
                 .op("SetLog", &VZAPP_APIControl::SetLog)
@@ -22,8 +25,30 @@ VZ_REGISTER(VZAPP_APIControl, "VZAPP_APIControl", describe(t);
                 .op("SwithAntialiasing", &VZAPP_APIControl::SwithAntialiasing)
                 .op("SetCameraBGColor", &VZAPP_APIControl::SetCameraBGColor)
                 .op("getSystemInfo", &VZAPP_APIControl::getSystemInfo)
+                .op("DoorControl", &VZAPP_APIControl::DoorControl)
+                .op("ControlLFDoor", &VZAPP_APIControl::ControlLFDoor)
+                .op("ControlRFDoor", &VZAPP_APIControl::ControlRFDoor)
+                .op("ControlLRDoor", &VZAPP_APIControl::ControlLRDoor)
+                .op("ControlRRDoor", &VZAPP_APIControl::ControlRRDoor)
+                .op("ControlLFDoorTranslation", &VZAPP_APIControl::ControlLFDoorTranslation)
+                .op("ControlRFDoorTranslation", &VZAPP_APIControl::ControlRFDoorTranslation)
+                .op("ControlLRDoorTranslation", &VZAPP_APIControl::ControlLRDoorTranslation)
+                .op("ControlRRDoorTranslation", &VZAPP_APIControl::ControlRRDoorTranslation)
+                .op("WindowControl", &VZAPP_APIControl::WindowControl)
+                .op("ControlLFWindow", &VZAPP_APIControl::ControlLFWindow)
+                .op("ControlLRWindow", &VZAPP_APIControl::ControlLRWindow)
+                .op("ControlRFWindow", &VZAPP_APIControl::ControlRFWindow)
+                .op("ControlRRWindow", &VZAPP_APIControl::ControlRRWindow)
+                .op("ControlLRSunShine", &VZAPP_APIControl::ControlLRSunShine)
+                .op("ControlRRSunShine", &VZAPP_APIControl::ControlRRSunShine)
+                .op("ControlGasDoor", &VZAPP_APIControl::ControlGasDoor)
+                .op("ControlChargeDoor", &VZAPP_APIControl::ControlChargeDoor)
                 .op("InTopWindow", &VZAPP_APIControl::InTopWindow)
-                .op("SetKTA_WheelRotation", &VZAPP_APIControl::SetKTA_WheelRotation))
+                .op("SetKTA_WheelRotation", &VZAPP_APIControl::SetKTA_WheelRotation)
+                .op("SetCamRoatatespeed", &VZAPP_APIControl::SetCamRoatatespeed)
+                .op("ControlCameraAngle", &VZAPP_APIControl::ControlCameraAngle)
+                .op("SetCamDis", &VZAPP_APIControl::SetCamDis)
+                .op("SetCamFOV", &VZAPP_APIControl::SetCamFOV))
 
 namespace {
 
@@ -53,7 +78,7 @@ void VZAPP_APIControl::onCreate() {
     ConfigureSwitch(kStartCode);
     initALL();
     VZNativeCaller::CallNative("VZAPP 20221124 loader load");
-    // Taking the main virtual camera's aim follows once the camera rig exists.
+    V1pov = &*mainVcam;
 }
 
 void VZAPP_APIControl::CallNative(const std::string& str) {
@@ -76,8 +101,10 @@ void VZAPP_APIControl::initALL() {
 }
 
 void VZAPP_APIControl::ConfigureSwitch(const std::string& code) {
-    // A "pedal" code reaches the mechanics once they exist; until then it only reports done.
-    VZNativeCaller::CallNative(switchConfiguration(code).doneMessage());
+    const ConfigureCode parsed = switchConfiguration(code);
+    if (parsed.target() == ConfigureCode::Target::Pedal)
+        CPO->SetKTAPedalActive(parsed.pedalActive());
+    VZNativeCaller::CallNative(parsed.doneMessage());
 }
 
 void VZAPP_APIControl::ControlCarMats(const std::string& text) {
@@ -114,6 +141,111 @@ void VZAPP_APIControl::InTopWindow(const std::string& index) {
 
 void VZAPP_APIControl::SetKTA_WheelRotation(const std::string& state) {
     AC->SetWheelRotation(state == "1");
+}
+
+void VZAPP_APIControl::pedal(bool b) {
+    AC->OnClickFootStep(b);
+}
+
+void VZAPP_APIControl::DoorControl(const std::string& index) {
+    temp = vz::parseInt(index);
+    CPO->OnClickOpenOrCloseCarDoor(temp);
+    const bool open = CPO->IsDoorOpen();
+    AC->OnClickFootStep(open);
+    AC->DoHandle(open);
+}
+
+void VZAPP_APIControl::ControlLFDoor(const std::string& state) {
+    CPO->OnClickOpenOrCloseCarDoor(1, vz::parseInt(state));
+}
+
+void VZAPP_APIControl::ControlRFDoor(const std::string& state) {
+    CPO->OnClickOpenOrCloseCarDoor(2, vz::parseInt(state));
+}
+
+void VZAPP_APIControl::ControlLRDoor(const std::string& state) {
+    CPO->OnClickOpenOrCloseCarDoor(3, vz::parseInt(state));
+}
+
+void VZAPP_APIControl::ControlRRDoor(const std::string& state) {
+    CPO->OnClickOpenOrCloseCarDoor(4, vz::parseInt(state));
+}
+
+void VZAPP_APIControl::ControlLFDoorTranslation(const std::string& state) {
+    CPO->OnClickOpenOrCloseCarDoorTranslation(1, vz::parseInt(state));
+}
+
+void VZAPP_APIControl::ControlRFDoorTranslation(const std::string& state) {
+    CPO->OnClickOpenOrCloseCarDoorTranslation(2, vz::parseInt(state));
+}
+
+void VZAPP_APIControl::ControlLRDoorTranslation(const std::string& state) {
+    slideRearDoor(3, 1, state);
+}
+
+void VZAPP_APIControl::ControlRRDoorTranslation(const std::string& state) {
+    slideRearDoor(4, 2, state);
+}
+
+void VZAPP_APIControl::slideRearDoor(int index, int sideCamera, const std::string& state) {
+    const int n = vz::parseInt(state);  // a bad text aborts before the view turns
+    // The exact text, not the number: " 1" or "01" opens the door without turning the view.
+    if (state == "1") VZAPP_CamRigTransitions::Request(engine(), 0, sideCamera, 1.0f);
+    CPO->OnClickOpenOrCloseCarDoorTranslation(index, n);
+}
+
+void VZAPP_APIControl::WindowControl(const std::string& index) {
+    temp = vz::parseInt(index);
+    CPO->OnClickWindowRotation(temp);
+}
+
+void VZAPP_APIControl::ControlLFWindow(const std::string& percent) {
+    CPO->OnClickWindowRotation(1, float(vz::parseInt(percent)));
+}
+
+void VZAPP_APIControl::ControlLRWindow(const std::string& percent) {
+    CPO->OnClickWindowRotation(2, float(vz::parseInt(percent)));
+}
+
+void VZAPP_APIControl::ControlRFWindow(const std::string& percent) {
+    CPO->OnClickWindowRotation(3, float(vz::parseInt(percent)));
+}
+
+void VZAPP_APIControl::ControlRRWindow(const std::string& percent) {
+    CPO->OnClickWindowRotation(4, float(vz::parseInt(percent)));
+}
+
+void VZAPP_APIControl::ControlLRSunShine(const std::string& opening) {
+    CPO->SetMoveAnim(float(vz::parseInt(opening)), 0, 0);
+}
+
+void VZAPP_APIControl::ControlRRSunShine(const std::string& opening) {
+    CPO->SetMoveAnim(float(vz::parseInt(opening)), 1, 0);
+}
+
+void VZAPP_APIControl::ControlGasDoor(const std::string& state) {
+    CPO->OnClickLeftCharge(vz::parseInt(state));
+}
+
+void VZAPP_APIControl::ControlChargeDoor(const std::string& state) {
+    CPO->OnClickRightCharge(vz::parseInt(state));
+}
+
+void VZAPP_APIControl::SetCamRoatatespeed(const std::string& speed) {
+    // Only the horizontal drag; the vertical keeps its speed.
+    V1pov->pan.maxSpeed = vz::parseFloat(speed);
+}
+
+void VZAPP_APIControl::ControlCameraAngle(const std::string& degrees) {
+    AC->SetV1pos(vz::parseFloat(degrees));
+}
+
+void VZAPP_APIControl::SetCamDis(const std::string& distance) {
+    AC->SetV1Dis(vz::parseFloat(distance));
+}
+
+void VZAPP_APIControl::SetCamFOV(const std::string& degrees) {
+    AC->SetV1FOV(vz::parseFloat(degrees));
 }
 
 }  // namespace Vz::vzapp

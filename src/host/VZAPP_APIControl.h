@@ -1,15 +1,18 @@
 #pragma once
 // The second-generation command surface: it parses the host's texts and calls the component
 // that owns the effect, answers FetchState, getSystemInfo and a few commands of its own, and
-// on creation applies the start-up configuration and announces the loader.
+// on creation applies the start-up configuration, announces the loader and takes the main
+// outside camera's aim.
 #include <string>
 
 #include "appearance/vzapp/MatSwitch.h"
 #include "host/CommandSurface.h"
 #include "mechanics/VZAPP_AnimationControl.h"
+#include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/display.h"
 #include "platform/post_pass.h"
 #include "platform/registry.h"
+#include "platform/rig.h"
 
 namespace Vz::vzapp {
 
@@ -45,22 +48,71 @@ class VZAPP_APIControl : public CommandSurface<VZAPP_APIControl> {
     void SetCameraBGColor(const std::string& color);
     void getSystemInfo();
 
+    // Doors 1 LF, 2 RF, 3 LR, 4 RR. DoorControl toggles the door by swinging, then the foot
+    // step and handles follow whether any door is open.
+    void DoorControl(const std::string& index);
+    // 1 opens, 0 closes; the front doors and, on these commands, the rear doors swing.
+    void ControlLFDoor(const std::string& state);
+    void ControlRFDoor(const std::string& state);
+    void ControlLRDoor(const std::string& state);
+    void ControlRRDoor(const std::string& state);
+    // As above, but the rear doors slide; exactly "1" on a rear door first turns the outside
+    // view toward that side.
+    void ControlLFDoorTranslation(const std::string& state);
+    void ControlRFDoorTranslation(const std::string& state);
+    void ControlLRDoorTranslation(const std::string& state);
+    void ControlRRDoorTranslation(const std::string& state);
+
+    // Toggles window slot 1 to 4.
+    void WindowControl(const std::string& index);
+    // Percent open; the slots are LF 1, LR 2, RF 3, RR 4.
+    void ControlLFWindow(const std::string& percent);
+    void ControlLRWindow(const std::string& percent);
+    void ControlRFWindow(const std::string& percent);
+    void ControlRRWindow(const std::string& percent);
+    // The rear sunshades' opening, 0 to 100.
+    void ControlLRSunShine(const std::string& opening);
+    void ControlRRSunShine(const std::string& opening);
+
+    // Fuel flap and charge-port flap: 1 opens, 0 closes.
+    void ControlGasDoor(const std::string& state);
+    void ControlChargeDoor(const std::string& state);
+
     // An integer: a value other than the last one accepted toggles the roof window (1) or
     // closes it (any other value).
     void InTopWindow(const std::string& index);
     // Exactly "1" spins the wheels; any other text stops them.
     void SetKTA_WheelRotation(const std::string& state);
+    // For scene controls: the foot step with that state.
+    void pedal(bool b);
 
-    // The mechanics, main virtual camera, plate and wrap references come with their
-    // components.
+    // Decimal numbers, applied at once to the outside view: the turn speed of mainVcam's
+    // horizontal drag, then AC's view angle, framing distance and field of view.
+    void SetCamRoatatespeed(const std::string& speed);
+    void ControlCameraAngle(const std::string& degrees);
+    void SetCamDis(const std::string& distance);
+    void SetCamFOV(const std::string& degrees);
+
+    // The plate and wrap references come with their components.
+    vz::Ref<VZAPP_CarPhysicsOpeation> CPO;
     vz::Ref<MatSwitch> MS;
     vz::Ref<VZAPP_AnimationControl> AC;
+    vz::Ref<vz::VirtualCamera> mainVcam;
+
+  private:
+    vz::Ref<vz::VirtualCamera> V1pov;  // mainVcam's aim, taken on creation
+
+  public:
     vz::Ref<vz::Antialiasing> antialiasing;
 
   protected:
     void onCreate() override;
 
   private:
+    void slideRearDoor(int index, int sideCamera, const std::string& state);
+
+    int temp = 0;   // the last door or window number toggled
+    int temp2 = 0;  // unused
     int currentTopWindowIndex = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/post_pass.h"
+#include "platform/rig.h"
 #include "platform/scene_manager.h"
 #include "support/core_fixture.h"
 #include "support/surface_fixture.h"
@@ -54,6 +55,7 @@ class VzappSurfaceTest : public vztest::CoreTest {
             }
             api = &make("APIControl").addComponent<VZAPP_APIControl>();
             if (s.withMS) api->MS = ms;
+            api->mainVcam = &make("View1").addComponent<vz::VirtualCamera>();
             api->antialiasing = aa;
         });
     }
@@ -198,7 +200,7 @@ TEST_F(VzappSurfaceTest, ConfigureSwitchSwitchesWhatTheCodeNamesAndReportsDone) 
         {"ex_color_5", true, 5, 0, 0, 1},         // three pieces: nothing switched
         {"EX_color_3_Aster", true, 5, 0, 0, 1},   // case matters
         {"ex_paint_3_Aster", true, 5, 0, 0, 1},
-        {"pedal_x_1_y", true, 5, 0, 0, 1},
+        {"pedal_x_1_y", false, 5, 0, 0, 1},  // no mechanics to show the pedal on
         {"_", true, 5, 0, 0, 1},
         {"ex_color_x_Aster", false, 5, 0, 0, 1},  // piece 3 parsed first: no message at all
         {"___", false, 5, 0, 0, 1},

@@ -89,9 +89,11 @@ Interface buildInterface(SceneGraph& scene) {
                         .note("full-screen background image")
                         .with("Image", {{"color", field::color(vz::Color::white())},
                                         {"sprite", field::sprite("Backdrop")}});
+    // Full-screen: as a ray target it would take every tap meant for the hotspots.
     i.mask = &ui.add("Mask")
-                  .note("fade mask, transparent")
-                  .with("Image", {{"color", field::color(vz::Color::clear())}});
+                  .note("fade mask, transparent, no ray target")
+                  .with("Image",
+                        {{"color", field::color(vz::Color::clear())}, {"raycastTarget", false}});
     return i;
 }
 
