@@ -1,6 +1,7 @@
 #include "host/VZAPP_APIControl.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "camera/VZAPP_CamRigTransitions.h"
 #include "host/VZNativeCaller.h"
@@ -15,6 +16,8 @@ VZ_REGISTER(VZAPP_APIControl, "VZAPP_APIControl", describe(t);
                 .field("MS", &VZAPP_APIControl::MS)
                 .field("AC", &VZAPP_APIControl::AC)
                 .field("mainVcam", &VZAPP_APIControl::mainVcam)
+                .field("carPlate", &VZAPP_APIControl::carPlate)
+                .field("wrap", &VZAPP_APIControl::wrap)
                 .field("antialiasing", &VZAPP_APIControl::antialiasing)
                 .op("CallNative", &VZAPP_APIControl::CallNative)
                 .op("SetLog", &VZAPP_APIControl::SetLog)
@@ -43,6 +46,25 @@ VZ_REGISTER(VZAPP_APIControl, "VZAPP_APIControl", describe(t);
                 .op("ControlRRSunShine", &VZAPP_APIControl::ControlRRSunShine)
                 .op("ControlGasDoor", &VZAPP_APIControl::ControlGasDoor)
                 .op("ControlChargeDoor", &VZAPP_APIControl::ControlChargeDoor)
+                .op("ControlBonnet", &VZAPP_APIControl::ControlBonnet)
+                .op("ControlTailGate", &VZAPP_APIControl::ControlTailGate)
+                .op("ControlSunShade", &VZAPP_APIControl::ControlSunShade)
+                .op("ControlLRealViewMirror", &VZAPP_APIControl::ControlLRealViewMirror)
+                .op("ControlRRealViewMirror", &VZAPP_APIControl::ControlRRealViewMirror)
+                .op("ControlFridgeType", &VZAPP_APIControl::ControlFridgeType)
+                .op("ChangeChargingStation", &VZAPP_APIControl::ChangeChargingStation)
+                .op("ControlCharging", &VZAPP_APIControl::ControlCharging)
+                .op("ControlDischarging", &VZAPP_APIControl::ControlDischarging)
+                .op("ControlChargingSpeed", &VZAPP_APIControl::ControlChargingSpeed)
+                .op("ControlVehicleSpeed", &VZAPP_APIControl::ControlVehicleSpeed)
+                .op("ControlVehicleMaxSpeed", &VZAPP_APIControl::ControlVehicleMaxSpeed)
+                .op("ControlSetLuxOrAce", &VZAPP_APIControl::ControlSetLuxOrAce)
+                .op("ControlHighOrLowModel", &VZAPP_APIControl::ControlHighOrLowModel)
+                .op("SetBackGround", &VZAPP_APIControl::SetBackGround)
+                .op("SetMainCameraRenderCountCallback",
+                    &VZAPP_APIControl::SetMainCameraRenderCountCallback)
+                .op("SetLicensePlate", &VZAPP_APIControl::SetLicensePlate)
+                .op("SetPPF", &VZAPP_APIControl::SetPPF)
                 .op("InTopWindow", &VZAPP_APIControl::InTopWindow)
                 .op("SetKTA_WheelRotation", &VZAPP_APIControl::SetKTA_WheelRotation)
                 .op("SetCamRoatatespeed", &VZAPP_APIControl::SetCamRoatatespeed)
@@ -53,6 +75,11 @@ VZ_REGISTER(VZAPP_APIControl, "VZAPP_APIControl", describe(t);
 namespace {
 
 constexpr const char* kStartCode = "ex_color_5_Aster";
+
+// 1 flowing, 2 connected without flow, anything else off: (connected, flowing).
+std::pair<bool, bool> energyMode(int32_t mode) {
+    return {mode == 1 || mode == 2, mode == 1};
+}
 
 }  // namespace
 
@@ -246,6 +273,82 @@ void VZAPP_APIControl::SetCamDis(const std::string& distance) {
 
 void VZAPP_APIControl::SetCamFOV(const std::string& degrees) {
     AC->SetV1FOV(vz::parseFloat(degrees));
+}
+
+void VZAPP_APIControl::ControlBonnet(const std::string& state) {
+    CPO->OnClickBonnet(vz::parseInt(state));
+}
+
+void VZAPP_APIControl::ControlTailGate(const std::string& percent) {
+    CPO->OnClickTrunkLid(vz::parseFloat(percent));
+}
+
+void VZAPP_APIControl::ControlSunShade(const std::string& percent) {
+    CPO->OnClickCarTopWindow(float(vz::parseInt(percent)));
+}
+
+void VZAPP_APIControl::ControlLRealViewMirror(const std::string& state) {
+    CPO->OnMirrorFold(vz::parseInt(state), true);
+}
+
+void VZAPP_APIControl::ControlRRealViewMirror(const std::string& state) {
+    CPO->OnMirrorFold(vz::parseInt(state), false);
+}
+
+void VZAPP_APIControl::ControlFridgeType(const std::string& type) {
+    CPO->SetFridgeType(vz::parseInt(type));
+}
+
+void VZAPP_APIControl::ChangeChargingStation(const std::string& station) {
+    CPO->SetChargingStationLevl(vz::parseInt(station));
+}
+
+void VZAPP_APIControl::ControlCharging(const std::string& mode) {
+    const auto [connected, flowing] = energyMode(vz::parseInt(mode));
+    CPO->SetChargingline(connected, flowing);
+}
+
+void VZAPP_APIControl::ControlDischarging(const std::string& mode) {
+    const auto [connected, flowing] = energyMode(vz::parseInt(mode));
+    CPO->SetDisChargingline(connected, flowing);
+}
+
+void VZAPP_APIControl::ControlChargingSpeed(const std::string& speed) {
+    CPO->SetCharginglineSpeed(vz::parseFloat(speed));
+}
+
+void VZAPP_APIControl::ControlVehicleSpeed(const std::string& fraction) {
+    CPO->moveSpeed = vz::parseFloat(fraction);
+}
+
+void VZAPP_APIControl::ControlVehicleMaxSpeed(const std::string& speed) {
+    CPO->maxSpeed = vz::parseFloat(speed);
+}
+
+void VZAPP_APIControl::ControlSetLuxOrAce(const std::string& variant) {
+    CPO->ChangeLuxOrAce(vz::parseFloat(variant));
+}
+
+void VZAPP_APIControl::ControlHighOrLowModel(const std::string& style) {
+    CPO->ChangeHighModel(vz::parseInt(style));
+}
+
+void VZAPP_APIControl::SetBackGround(const std::string& pixels) {
+    CPO->SetBackGroundIMGPos(vz::parseFloat(pixels));
+}
+
+void VZAPP_APIControl::SetMainCameraRenderCountCallback(const std::string& count) {
+    // Logged before parsing, so that a bad text still shows what the host sent.
+    engine().log().info("SetMainCameraRenderCountCallback:" + count);
+    CPO->SetMainCameraRenderCountCallback(vz::parseInt(count));
+}
+
+void VZAPP_APIControl::SetLicensePlate(const std::string& plateNumber) {
+    carPlate->updatePlate(plateNumber);
+}
+
+void VZAPP_APIControl::SetPPF(const std::string& filePath) {
+    wrap->LoadUVTexture(filePath);
 }
 
 }  // namespace Vz::vzapp

@@ -5,6 +5,8 @@
 // outside camera's aim.
 #include <string>
 
+#include "appearance/CarWrapControl.h"
+#include "appearance/VZAPP_CarPlate.h"
 #include "appearance/vzapp/MatSwitch.h"
 #include "host/CommandSurface.h"
 #include "mechanics/VZAPP_AnimationControl.h"
@@ -78,6 +80,29 @@ class VZAPP_APIControl : public CommandSurface<VZAPP_APIControl> {
     void ControlGasDoor(const std::string& state);
     void ControlChargeDoor(const std::string& state);
 
+    // Body, charging and drive: each parses its number and calls the mechanics.
+    void ControlBonnet(const std::string& state);
+    void ControlTailGate(const std::string& percent);
+    void ControlSunShade(const std::string& percent);
+    void ControlLRealViewMirror(const std::string& state);
+    void ControlRRealViewMirror(const std::string& state);
+    void ControlFridgeType(const std::string& type);
+    void ChangeChargingStation(const std::string& station);
+    void ControlCharging(const std::string& mode);
+    void ControlDischarging(const std::string& mode);
+    void ControlChargingSpeed(const std::string& speed);
+    void ControlVehicleSpeed(const std::string& fraction);
+    void ControlVehicleMaxSpeed(const std::string& speed);
+    void ControlSetLuxOrAce(const std::string& variant);
+    void ControlHighOrLowModel(const std::string& style);
+    void SetBackGround(const std::string& pixels);
+    void SetMainCameraRenderCountCallback(const std::string& count);
+
+    // The plate number unchanged to carPlate's updatePlate.
+    void SetLicensePlate(const std::string& plateNumber);
+    // The file path unchanged to wrap's LoadUVTexture.
+    void SetPPF(const std::string& filePath);
+
     // An integer: a value other than the last one accepted toggles the roof window (1) or
     // closes it (any other value).
     void InTopWindow(const std::string& index);
@@ -93,11 +118,12 @@ class VZAPP_APIControl : public CommandSurface<VZAPP_APIControl> {
     void SetCamDis(const std::string& distance);
     void SetCamFOV(const std::string& degrees);
 
-    // The plate and wrap references come with their components.
     vz::Ref<VZAPP_CarPhysicsOpeation> CPO;
     vz::Ref<MatSwitch> MS;
     vz::Ref<VZAPP_AnimationControl> AC;
     vz::Ref<vz::VirtualCamera> mainVcam;
+    vz::Ref<VZAPP_CarPlate> carPlate;
+    vz::Ref<::CarWrapControl> wrap;
 
   private:
     vz::Ref<vz::VirtualCamera> V1pov;  // mainVcam's aim, taken on creation

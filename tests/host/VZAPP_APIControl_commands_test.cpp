@@ -345,4 +345,38 @@ TEST_F(SurfaceCommandsTest, TheTurnSpeedBelongsToTheAimTakenAtStartUp) {
     EXPECT_FLOAT_EQ(view->pan.maxSpeed, 300);
 }
 
+// The body, charging and drive commands parse their whole text before the mechanics see it.
+TEST_F(SurfaceCommandsTest, BodyChargingAndDriveCommandsStopOnATextThatDoesNotParse) {
+    const auto before = poses();
+    for (const char* op :
+         {"ControlBonnet", "ControlTailGate", "ControlSunShade", "ControlLRealViewMirror",
+          "ControlRRealViewMirror", "ControlFridgeType", "ChangeChargingStation", "ControlCharging",
+          "ControlDischarging", "ControlChargingSpeed", "ControlVehicleSpeed",
+          "ControlVehicleMaxSpeed", "ControlSetLuxOrAce", "ControlHighOrLowModel", "SetBackGround"})
+        for (const char* text : {"", "abc", "1,5"})
+            EXPECT_THAT(command(op, text, 0), SizeIs(1)) << op << " \"" << text << '"';
+    EXPECT_THAT(changed(before, poses()), IsEmpty());
+    EXPECT_EQ(cpo.moveSpeed, 0);
+    EXPECT_EQ(cpo.maxSpeed, 100);
+}
+
+TEST_F(SurfaceCommandsTest, SpeedCommandsSetTheMechanicsNumbers) {
+    EXPECT_THAT(command("ControlVehicleMaxSpeed", "80", 0), IsEmpty());
+    command("ControlVehicleSpeed", "0.5", 0);  // the fixture has no wheels to spin
+    EXPECT_EQ(cpo.maxSpeed, 80);
+    EXPECT_EQ(cpo.moveSpeed, 0.5f);
+}
+
+TEST_F(SurfaceCommandsTest, RenderCountCallbackReportsOnceAtTheNthMainCameraRender) {
+    vz::Object& camera = make("MainCamera");
+    camera.addComponent<vz::Camera>();
+    EXPECT_THAT(command("SetMainCameraRenderCountCallback", "abc", 0), SizeIs(1));
+    EXPECT_THAT(command("SetMainCameraRenderCountCallback", "3", 0), IsEmpty());
+    for (int frame = 0; frame < 5; ++frame) viewer.step(vztest::kFrame);
+    std::vector<std::string> reports;
+    for (const std::string& m : viewer.messages())
+        if (m.rfind("VR:CameraRenderFrameCallback:", 0) == 0) reports.push_back(m);
+    EXPECT_THAT(reports, ElementsAre("VR:CameraRenderFrameCallback:3"));
+}
+
 }  // namespace
