@@ -36,6 +36,9 @@ Script lines ('#' starts a comment line; blank lines are ignored):
   send <object> <operation> [text]  queue a host command; the text is the rest of the line
                                     after one space, kept as is (it may be empty or hold
                                     spaces); without it the operation gets no text
+  sendpath <object> <operation> <path>
+                                    queue a host command whose text is a file's absolute
+                                    path, a relative one resolved as for load (device paths)
   dt <seconds>                      frame delta, greater than 0 (default 1/60)
   timescale <x>                     engine time scale, 0 or more
   frames <n>                        advance n frames
@@ -210,6 +213,7 @@ void SessionRunner::execute(std::string_view directive, std::string_view args) {
     if (directive == "load") return loadScene(args);
     if (directive == "check") return checkPackage(args);
     if (directive == "send") return send(args);
+    if (directive == "sendpath") return sendPath(args);
     if (directive == "dt") return setDelta(args);
     if (directive == "timescale") return setTimeScale(args);
     if (directive == "frames") return advance(args);
@@ -258,6 +262,15 @@ void SessionRunner::send(std::string_view args) {
     bool hasText = rest.size() > operation.size();
     viewer_.send(std::string(object), std::string(operation),
                  hasText ? std::optional<std::string>(text) : std::nullopt);
+}
+
+void SessionRunner::sendPath(std::string_view args) {
+    auto [object, rest] = splitWord(args);
+    auto [operation, path] = splitWord(rest);
+    if (object.empty() || operation.empty() || path.empty())
+        throw ScriptError("sendpath needs an object, an operation and a path");
+    viewer_.send(std::string(object), std::string(operation),
+                 std::filesystem::absolute(packagePath(path)).lexically_normal().string());
 }
 
 void SessionRunner::setDelta(std::string_view args) {

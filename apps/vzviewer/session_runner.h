@@ -40,6 +40,7 @@ class SessionRunner {
     void loadScene(std::string_view args);
     void checkPackage(std::string_view path);
     void send(std::string_view args);
+    void sendPath(std::string_view args);
     void setDelta(std::string_view args);
     void setTimeScale(std::string_view args);
     void advance(std::string_view args);

@@ -414,6 +414,9 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     EXPECT_THAT(r.out, Contains(HasSubstr("error: line ")));
     // The sample's path is relative to the script's folder, not to the working directory.
     EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:Gen2Showroom")));
+    // The wrap image next to the script loads and shows the film; an empty path hides it.
+    EXPECT_THAT(r.out, Contains(HasSubstr("WrapHood active=1")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("WrapHood active=0")));
 }
 
 TEST(VzviewerExecutable, ReadsTheScriptFromStdin) {

@@ -8,6 +8,7 @@
 
 #include "samples_doc.h"
 #include "vehicle_package.h"
+#include "wrap_image.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         const std::string listing = samples::samplesListing({&vehicle});
         std::filesystem::create_directories(argv[1]);
         vehicle.write(argv[1]);
+        samples::writeWrapImage(argv[1]);
         std::ofstream doc(argv[2], std::ios::binary | std::ios::trunc);
         doc << listing;
         if (!doc) throw std::runtime_error(std::string("cannot write ") + argv[2]);

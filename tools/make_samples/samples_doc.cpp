@@ -23,6 +23,9 @@ yet are declared all the same, and so are the fields that refer to them; the pac
 them as unknown until they exist.
 Meshes become renderers by themselves and are not declared; the Components column marks them
 as *mesh*.
+
+`wrap.png` is a 64 x 64 film image for the wrap command (`SetPPF`, `LoadUVTexture`), which loads
+files by their path on the device: a session script sends it with `sendpath`.
 )";
 
 constexpr size_t kWidth = 100;
