@@ -4,15 +4,26 @@
 //   BM_ShowroomFrame/drag   the primary button held and the pointer moving every frame, with a
 //                           wheel step every tenth frame: the orbit and zoom paths at work
 // Times are per frame; the difference of the two is what orbiting and zooming add.
+//   BM_Frame/copies:N       the vehicle copied N times, every door, window and rear sunshade of
+//                           every copy moving at once while the outside view turns toward the
+//                           sliding door: us_per_frame is the median frame, allocs_per_frame the
+//                           heap allocations of a frame once every motion has started
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/scene_manager.h"
 #include "viewer/viewer.h"
+
+// Counted by the binary's replacement of operator new.
+long long heapAllocationCount();
 
 namespace {
 
@@ -47,5 +58,96 @@ void BM_ShowroomFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowroomFrame)->ArgName("drag")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The vehicle's own roots; the camera rig, the loaders, the host cycle and the state cache are
+// the showroom's and stay single.
+constexpr std::array<std::string_view, 7> kVehicleRoots{
+    "APIControl", "CarPhysics", "CarLight", "CarWrap", "AnimationControl", "MatSwitch", "Vehicle"};
+
+// Gathers the vehicle's roots under one object and copies that, so that each copy's references
+// point into the copy; every copy keeps the names, so each command reaches all of them.
+bool copyVehicle(vz::Engine& engine, int copies) {
+    vz::Object* surface = engine.find("APIControl");
+    if (!surface) return false;
+    vz::Object& group = surface->scene().createObject("VehicleGroup");
+    for (std::string_view name : kVehicleRoots) {
+        vz::Object* root = engine.find(name);
+        if (!root) return false;
+        root->setParent(&group);
+    }
+    for (int i = 1; i < copies; ++i) engine.instantiate(group);
+    return true;
+}
+
+void sendMotions(vz::Viewer& viewer, bool open) {
+    // The exact text 1 on the sliding doors also starts the outside view's turn.
+    for (const char* door :
+         {"ControlLFDoor", "ControlRFDoor", "ControlLRDoorTranslation", "ControlRRDoorTranslation"})
+        viewer.send("APIControl", door, open ? "1" : "0");
+    for (const char* pane : {"ControlLFWindow", "ControlLRWindow", "ControlRFWindow",
+                             "ControlRRWindow", "ControlLRSunShine", "ControlRRSunShine"})
+        viewer.send("APIControl", pane, open ? "100" : "0");
+}
+
+// Frames timed per opening: inside the view's one-second turn, so that everything runs.
+constexpr int kMotionFrames = 55;
+// Longer than the slowest motion (the doors' 3 s).
+constexpr int kSettleFrames = 240;
+
+void runFrames(vz::Viewer& viewer, int frames) {
+    for (int i = 0; i < frames; ++i) viewer.step(kDt);
+}
+
+// Lets the opening finish, closes everything, then opens again up to the frame the commands run in.
+void restartMotions(vz::Viewer& viewer) {
+    runFrames(viewer, kSettleFrames);
+    sendMotions(viewer, false);
+    runFrames(viewer, kSettleFrames);
+    sendMotions(viewer, true);
+    viewer.step(kDt);
+}
+
+double median(std::vector<double>& values) {
+    if (values.empty()) return 0;
+    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+void BM_Frame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    vz::Viewer viewer(nullptr, [](vz::LogLevel, std::string_view) {});
+    if (!openShowroom(viewer)) return state.SkipWithError("the sample package did not open");
+    // One vehicle stays as shipped: gathering its roots moves them behind the camera rig, which
+    // shortens the main camera's per-frame search and would flatter the single-vehicle figure.
+    const int copies = int(state.range(0));
+    if (copies > 1 && !copyVehicle(viewer.engine(), copies))
+        return state.SkipWithError("the showroom lacks the vehicle's roots");
+    runFrames(viewer, kSettleFrames);  // the copies' start-up
+    sendMotions(viewer, true);
+    viewer.step(kDt);
+    std::vector<double> frameMicros;
+    frameMicros.reserve(size_t(state.max_iterations));
+    long long allocations = 0;
+    int motionFrame = 0;
+    for (auto _ : state) {
+        if (motionFrame == kMotionFrames) {
+            state.PauseTiming();
+            restartMotions(viewer);
+            motionFrame = 0;
+            state.ResumeTiming();
+        }
+        const long long allocationsBefore = heapAllocationCount();
+        const Clock::time_point start = Clock::now();
+        viewer.step(kDt);
+        const Clock::time_point end = Clock::now();
+        allocations += heapAllocationCount() - allocationsBefore;
+        frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        ++motionFrame;
+    }
+    state.counters["us_per_frame"] = median(frameMicros);
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_Frame)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

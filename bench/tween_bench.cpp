@@ -49,6 +49,11 @@ void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
 }
 
+// For the other benchmarks of this binary.
+long long heapAllocationCount() {
+    return allocationCount.load(std::memory_order_relaxed);
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
