@@ -1,5 +1,7 @@
 #include "platform/camera.h"
 
+#include <vector>
+
 #include "platform/engine.h"
 
 namespace vz {
@@ -11,20 +13,20 @@ VZ_REGISTER(Camera, "Camera",
                 .field("farClip", &Camera::farClip))
 
 Camera* Camera::main(const Engine& engine) {
-    for (const auto& scene : engine.scenes())
-        for (Object* root : scene->roots()) {
-            Camera* found = nullptr;
-            root->visitSubtree([&](Object& o) {
-                if (found || !o.activeSelf()) return false;
-                for (Camera* c : o.getComponents<Camera>())
-                    if (c->enabled()) {
-                        found = c;
-                        break;
-                    }
-                return !found;
-            });
-            if (found) return found;
+    // Asked every frame: the depth-first walk reuses one stack instead of allocating per root.
+    thread_local std::vector<Object*> stack;
+    for (const auto& scene : engine.scenes()) {
+        const auto& roots = scene->roots();
+        stack.assign(roots.rbegin(), roots.rend());
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf()) continue;
+            for (Camera* c : o->getComponents<Camera>())
+                if (c->enabled()) return stack.clear(), c;
+            stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
         }
+    }
     return nullptr;
 }
 
