@@ -13,7 +13,7 @@ VZ_REGISTER(Camera, "Camera",
                 .field("farClip", &Camera::farClip))
 
 Camera* Camera::main(const Engine& engine) {
-    // Asked every frame: the depth-first walk reuses one stack instead of allocating per root.
+    // Asked every frame: the depth-first walk reuses one stack and allocates nothing.
     thread_local std::vector<Object*> stack;
     for (const auto& scene : engine.scenes()) {
         const auto& roots = scene->roots();
@@ -22,8 +22,9 @@ Camera* Camera::main(const Engine& engine) {
             Object* o = stack.back();
             stack.pop_back();
             if (!o->activeSelf()) continue;
-            for (Camera* c : o->getComponents<Camera>())
-                if (c->enabled()) return stack.clear(), c;
+            if (Camera* c =
+                    o->getComponentWhere<Camera>([](const Camera& c) { return c.enabled(); }))
+                return stack.clear(), c;
             stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
         }
     }

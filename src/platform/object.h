@@ -142,8 +142,13 @@ class Object : public Lifetime {
 
     template <typename T>
     T* getComponent() const {
+        return getComponentWhere<T>([](const T&) { return true; });
+    }
+    // The first component of type T that pred accepts; allocates nothing.
+    template <typename T, typename Pred>
+    T* getComponentWhere(Pred pred) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentGoing(*c)) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentGoing(*c) && pred(*t)) return t;
         return nullptr;
     }
     template <typename T>
