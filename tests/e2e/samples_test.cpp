@@ -164,7 +164,6 @@ TEST(Samples, Gen2ShowroomNamesThePartsHostsAndTestsAddress) {
                              "CarPhysics",
                              "CarLight",
                              "SceneLoader",
-                             "HostCycle",
                              "CarWrap",
                              "DoorLF",
                              "DoorRF",

@@ -12,8 +12,9 @@ using vz::Vec3;
 constexpr const char* kDescription = R"(
 A second-generation vehicle with sliding rear doors (`cartype` `SVA`) on a showroom floor.
 "APIControl" carries the command surface `VZAPP_APIControl`; the lamp commands go to "CarLight",
-the window-position lists to "CarPhysics", the cycle steps to "HostCycle", `LoadUVTexture` to
-"CarWrap", the state-cache setters to "DataCache" and the loader commands to "SceneLoader".
+the window-position lists and the cycle steps to "CarPhysics" (the cycle receiver takes the
+mechanics from its own object), `LoadUVTexture` to "CarWrap", the state-cache setters to
+"DataCache" and the loader commands to "SceneLoader".
 
 Axes: the vehicle's front points to -X, its left side to +Z, up is +Y; metres. The front doors
 turn about the local z of their pivots, which points down: +60 opens the left door, -60 the
@@ -277,8 +278,7 @@ void addGen2Showroom(Package& pkg) {
     scene.describe(kDescription);
     SceneNode& api = scene.add("APIControl").note("second-generation command surface");
     scene.add("SceneLoader").note("scene loader").with("SceneLoader");
-    SceneNode& hostCycle = scene.add("HostCycle").note("host cycle receiver");
-    SceneNode& physics = scene.add("CarPhysics").note("vehicle mechanics");
+    SceneNode& physics = scene.add("CarPhysics").note("vehicle mechanics and host cycle receiver");
     SceneNode& light = scene.add("CarLight").note("lamp controller");
     SceneNode& wrap = scene.add("CarWrap").note("wrap control");
     SceneNode& animation = scene.add("AnimationControl").note("animator-driven parts");
@@ -298,8 +298,8 @@ void addGen2Showroom(Package& pkg) {
                                   {"carPlate", field::node(*v.plateGroup)},
                                   {"wrap", field::node(wrap)},
                                   {"antialiasing", field::node(*rig.mainCamera, "Antialiasing")}});
-    hostCycle.with("VZAPP_HostCycleReceiver");
-    physics.with("VZAPP_CarPhysicsOpeation", physicsFields(v, api, ui));
+    physics.with("VZAPP_CarPhysicsOpeation", physicsFields(v, api, ui))
+        .with("VZAPP_HostCycleReceiver");
     light.with("VZAPP_CarLight", lightFields(v));
     wrap.with("CarWrapControl",
               {{"carPhysics", field::node(physics)},
