@@ -4,6 +4,7 @@
 //   BM_ShowroomFrame/drag   the primary button held and the pointer moving every frame, with a
 //                           wheel step every tenth frame: the orbit and zoom paths at work
 // Times are per frame; the difference of the two is what orbiting and zooming add.
+// allocs_per_frame counts the heap allocations of the timed frames, input included.
 //   BM_Frame/copies:N       the vehicle copied N times, every door, window and rear sunshade of
 //                           every copy moving at once while the outside view turns toward the
 //                           sliding door: us_per_frame is the median frame, allocs_per_frame the
@@ -47,6 +48,7 @@ void BM_ShowroomFrame(benchmark::State& state) {
     vz::Input& input = viewer.engine().input();
     long long frame = 0;
     if (drag) input.mouseButton(0, true);
+    const long long allocationsBefore = heapAllocationCount();
     for (auto _ : state) {
         if (drag) {
             const float t = float(frame) * 0.05f;
@@ -56,6 +58,8 @@ void BM_ShowroomFrame(benchmark::State& state) {
         viewer.step(kDt);
         ++frame;
     }
+    state.counters["allocs_per_frame"] =
+        double(heapAllocationCount() - allocationsBefore) / double(state.iterations());
 }
 BENCHMARK(BM_ShowroomFrame)->ArgName("drag")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -784,7 +784,7 @@ void VZAPP_CarPhysicsOpeation::SetMainCameraRenderCountCallback(int count) {
 }
 
 void VZAPP_CarPhysicsOpeation::onPostRender(vz::Camera& camera) {
-    if (&camera != vz::Camera::main(engine())) return;
+    if (!engine().renderHooks().isMainCamera(camera)) return;
     // Past the target the counter stops, one beyond it.
     if (frameCountCallback < currentframeCount) return;
     if (++currentframeCount != frameCountCallback) return;

@@ -412,7 +412,7 @@ void Engine::renderFrame() {
         return;
     }
     if (renderHooks_.empty()) return;  // spares the camera search
-    if (Camera* main = Camera::main(*this)) renderHooks_.cameraRendered(*main);
+    if (Camera* main = Camera::main(*this)) renderHooks_.notify(*main, true);
 }
 
 void Engine::step(float dt) {

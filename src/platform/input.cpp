@@ -69,7 +69,9 @@ float Input::getAxis(std::string_view name) const {
 }
 
 void Input::beginFrame() {
-    std::vector<Event> events;
+    // The two queues trade places each frame and keep their storage.
+    std::vector<Event>& events = applying_;
+    events.clear();
     {
         std::lock_guard lock(mutex_);
         down_.swap(pending_);

@@ -82,6 +82,7 @@ class Input {
     std::mutex mutex_;
     std::set<std::string, std::less<>> pending_;
     std::vector<Event> events_;
+    std::vector<Event> applying_;  // the events beginFrame() took from events_
     std::set<std::string, std::less<>> down_;
 
     std::vector<Touch> touches_;

@@ -199,7 +199,10 @@ Vec3 Object::transformPoint(Vec3 local) const {
 }
 
 Vec3 Object::inverseTransformPoint(Vec3 world) const {
-    std::vector<const Object*> chain;
+    // Runs whenever a world position is set, so each frame for a moving camera: the chain's
+    // storage is kept between calls.
+    thread_local std::vector<const Object*> chain;
+    chain.clear();
     for (const Object* o = this; o; o = o->parent_) chain.push_back(o);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     Vec3 p = world;

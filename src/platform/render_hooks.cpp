@@ -1,7 +1,9 @@
 #include "platform/render_hooks.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/registry.h"
@@ -22,9 +24,31 @@ void RenderHooks::remove(const Component& owner) {
 }
 
 void RenderHooks::cameraRendered(Camera& camera) {
+    notify(camera, std::nullopt);
+}
+
+bool RenderHooks::isMainCamera(const Camera& camera) {
+    if (&camera != rendering_.camera) return &camera == Camera::main(engine_);
+    if (!rendering_.main) rendering_.main = &camera == Camera::main(engine_);
+    return *rendering_.main;
+}
+
+void RenderHooks::notify(Camera& camera, std::optional<bool> main) {
+    // A callback may report a render of its own; the outer render's answer comes back after it,
+    // also when a failure leaves the frame.
+    struct Restore {
+        Render& slot;
+        Render outer;
+        ~Restore() { slot = outer; }
+    } restore{rendering_, std::exchange(rendering_, {&camera, main})};
+    runCallbacks(camera);
+}
+
+void RenderHooks::runCallbacks(Camera& camera) {
     std::erase_if(entries_, [](const Entry& e) { return !e.owner; });
-    // A copy: callbacks may change the registrations.
-    const std::vector<Entry> current = entries_;
+    // A copy, since callbacks may change the registrations; its storage is reused per render.
+    std::vector<Entry> current = std::move(spare_);
+    current.assign(entries_.begin(), entries_.end());
     for (const Entry& e : current) {
         Component* owner = e.owner.get();
         if (!owner) continue;
@@ -34,6 +58,8 @@ void RenderHooks::cameraRendered(Camera& camera) {
             engine_.log().error(owner->typeInfo().name + ".onPostRender: " + failure.what());
         }
     }
+    current.clear();
+    spare_ = std::move(current);
 }
 
 }  // namespace vz

@@ -3,6 +3,7 @@
 // step 9 of the frame; a renderer raises it once per camera it draws, and without one each frame
 // counts as one render of the main camera.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/ref.h"
@@ -29,14 +30,29 @@ class RenderHooks {
     // effect from the next render. A failing callback is logged as "<Type>.onPostRender: <what>"
     // and the others still run.
     void cameraRendered(Camera& camera);
+    // Whether camera is the main camera. For the camera being rendered the answer is found once
+    // per render and shared by its callbacks, so that many listeners cost one search.
+    bool isMainCamera(const Camera& camera);
 
   private:
+    friend class Engine;
     struct Entry {
         Ref<Component> owner;
         Callback callback;
     };
+    struct Render {
+        const Camera* camera = nullptr;
+        std::optional<bool> main;  // unknown until asked
+    };
+
+    // The engine passes what it already knows of the main camera.
+    void notify(Camera& camera, std::optional<bool> main);
+    void runCallbacks(Camera& camera);
+
     Engine& engine_;
     std::vector<Entry> entries_;
+    std::vector<Entry> spare_;  // the callbacks' snapshot storage, empty between renders
+    Render rendering_;
 };
 
 // What the engine asks to draw the frame at step 9. It reports each camera it renders to the

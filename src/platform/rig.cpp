@@ -233,12 +233,16 @@ void Rig::update() {
     int frame = engine_.time().frameCount;
     float dt = engine_.time().deltaTime;
     VirtualCamera* choice = choose();
-    std::vector<Ref<CameraBrain>> brains(brains_.begin(), brains_.end());
+    // Weak copies, since a brain's step may disable or destroy brains; the storage is reused.
+    std::vector<Ref<CameraBrain>> brains = std::move(spareBrains_);
+    brains.assign(brains_.begin(), brains_.end());
     for (auto& ref : brains) {
         CameraBrain* brain = ref.get();
         if (!brain || !brain->isActiveAndEnabled()) continue;
         engine_.guard("CameraBrain.update", [&] { brain->rigUpdate(choice, dt); });
     }
+    brains.clear();
+    spareBrains_ = std::move(brains);
     for (VirtualCamera* c : cameras_)
         if (c->updatedFrame_ != frame) c->pan.input_ = c->tilt.input_ = 0;
 }

@@ -171,6 +171,7 @@ class Rig {
     Engine& engine_;
     std::vector<VirtualCamera*> cameras_;  // enabled ones
     std::vector<CameraBrain*> brains_;
+    std::vector<Ref<CameraBrain>> spareBrains_;  // update()'s snapshot storage, empty between
     std::vector<Provider> providers_;
     uint64_t nextOrder_ = 0;
 };

@@ -121,6 +121,38 @@ TEST_F(RenderHooksTest, ARendererReportsEachCameraItDraws) {
     engine().setRenderer(nullptr);
 }
 
+TEST_F(RenderHooksTest, TheMainCameraIsKnownPerRenderAndSharedByItsCallbacks) {
+    EveryCameraRenderer renderer;
+    engine().setRenderer(&renderer);
+    Camera& front = make("Front").addComponent<Camera>();
+    Camera& rear = make("Rear").addComponent<Camera>();
+    vz::RenderHooks& hooks = engine().renderHooks();
+    auto answer = [&](const Camera& c) {
+        return c.object().name() + (hooks.isMainCamera(c) ? ":main" : ":not");
+    };
+    // Turns the front camera off during its own render and reports a nested render of the rear.
+    Listener& switcher = listener("switcher");
+    hooks.add(switcher, [&](Camera& c) {
+        if (&c != &front || !front.enabled()) return;
+        heard.push_back(answer(c));
+        front.setEnabled(false);
+        hooks.cameraRendered(rear);
+    });
+    Listener& asker = listener("asker");
+    hooks.add(asker, [&](Camera& c) { heard.push_back("asker " + answer(c)); });
+    steps(1, 0.02f);
+    // Rear is main inside the nested render and its own; the front's render keeps the answer it
+    // had; a camera not being rendered is checked as it stands.
+    EXPECT_THAT(heard, ElementsAre("switcher.afterUpdate", "asker.afterUpdate", "Front:main",
+                                   "asker Rear:main", "asker Front:main", "asker Rear:main"));
+    EXPECT_FALSE(hooks.isMainCamera(front));
+    EXPECT_TRUE(hooks.isMainCamera(rear));
+    engine().setRenderer(nullptr);
+    heard.clear();
+    steps(1, 0.02f);  // without a renderer: the main camera, known by the engine
+    EXPECT_THAT(heard, ElementsAre("switcher.afterUpdate", "asker.afterUpdate", "asker Rear:main"));
+}
+
 TEST_F(RenderHooksTest, AFailingRendererIsLoggedAndTheFrameGoesOn) {
     struct Failing : vz::FrameRenderer {
         void renderFrame(vz::Engine&) override { throw std::runtime_error("device lost"); }

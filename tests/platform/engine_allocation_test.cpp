@@ -1,0 +1,70 @@
+// Heap allocations of a running frame, counted by this binary's operator new on the calling
+// thread. The replacement allocates as the default one does, so the other tests see no change;
+// under AddressSanitizer it is left out, since the sanitizer keeps its own operator new.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "platform/camera.h"
+#include "platform/render_hooks.h"
+#include "platform/rig.h"
+#include "support/core_fixture.h"
+
+#ifndef __SANITIZE_ADDRESS__
+namespace {
+thread_local long long allocationsOnThisThread = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocationsOnThisThread;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+#endif
+
+namespace {
+
+// Asks, as a vehicle's mechanics do, whether each render is the main camera's.
+class MainRenderCounter : public vz::Component {
+    VZ_COMPONENT(MainRenderCounter)
+  public:
+    int mainRenders = 0;
+
+  protected:
+    void onCreate() override {
+        engine().renderHooks().add(*this, [this](vz::Camera& camera) {
+            if (engine().renderHooks().isMainCamera(camera)) ++mainRenders;
+        });
+    }
+};
+
+VZ_REGISTER(MainRenderCounter, "EngineAllocationTestCounter")
+
+class EngineAllocationTest : public vztest::CoreTest {};
+
+// The main camera sits under a moved and turned rig, so the brain sets a world position through
+// a parent chain each frame; a virtual camera moves, and a listener hears every render.
+TEST_F(EngineAllocationTest, AWarmedUpFrameWithTheRigAndRenderHooksAllocatesNothing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#else
+    vz::Object& rig = make("Rig");
+    rig.setLocalPosition({1, 2, 3});
+    rig.setLocalRotation(vz::Quat::euler({0, 30, 0}));
+    vz::Object& mainCamera = make("MainCamera", &make("Mount", &rig));
+    mainCamera.addComponent<vz::Camera>();
+    mainCamera.addComponent<vz::CameraBrain>();
+    vz::VirtualCamera& view = make("View").addComponent<vz::VirtualCamera>();
+    engine().tweens().localMove(view.object(), {10, 0, 0}, 100);
+    auto& counter = make("Counter").addComponent<MainRenderCounter>();
+    steps(5, 0.02f);
+
+    const long long before = allocationsOnThisThread;
+    steps(10, 0.02f);
+    EXPECT_EQ(allocationsOnThisThread - before, 0);
+    EXPECT_EQ(counter.mainRenders, 15);
+#endif
+}
+
+}  // namespace
