@@ -28,6 +28,7 @@ TypeBuilder<T>& graphicFields(TypeBuilder<T>& t) {
 
 VZ_REGISTER(Image, "Image", graphicFields(t).field("sprite", &Image::sprite))
 VZ_REGISTER(Text, "Text", graphicFields(t).field("text", &Text::text))
+VZ_REGISTER(Toggle, "Toggle", t.field("isOn", &Toggle::isOn_))
 VZ_REGISTER(Canvas, "Canvas", t.field("sortingOrder", &Canvas::sortingOrder))
 VZ_REGISTER(EventSystem, "EventSystem", (void)t)
 
@@ -49,38 +50,62 @@ Tween Graphic::tweenAlpha(float to, float duration) {
         duration);
 }
 
-std::vector<Graphic*> Canvas::raycast(Vec2 screenPoint) const {
-    std::vector<Graphic*> hits;
-    if (!isActiveAndEnabled()) return hits;
-    const Display& display = engine().display();
+void Toggle::setIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    // A listener may add listeners or destroy owners; work on what was registered now.
+    std::erase_if(listeners_, [](const Listener& l) { return !l.owner; });
+    const std::vector<Listener> current = listeners_;
+    for (const Listener& l : current)
+        if (l.owner) engine().guard("Toggle.onValueChanged", [&] { l.fn(on); });
+}
+
+void Toggle::addValueChangedListener(const Lifetime& owner, ValueChanged listener) {
+    listeners_.push_back({&owner, std::move(listener)});
+}
+
+std::vector<Canvas*> Canvas::inDrawOrder(const Engine& engine) {
+    std::vector<Canvas*> canvases;
+    for (const auto& scene : engine.scenes())
+        scene->forEachObject([&](Object& o) {
+            for (Canvas* c : o.getComponents<Canvas>())
+                if (c->isActiveAndEnabled() && !o.destroying()) canvases.push_back(c);
+        });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return canvases;
+}
+
+std::vector<Graphic*> Canvas::graphics() const {
+    std::vector<Graphic*> out;
+    if (!isActiveAndEnabled()) return out;
     object().visitSubtree([&](Object& o) {
         if (!o.activeSelf()) return false;
-        // A nested canvas tests its own elements.
+        // A nested canvas draws and tests its own elements.
         if (&o != &object() && o.getComponent<Canvas>()) return false;
         for (Graphic* g : o.getComponents<Graphic>())
-            if (g->enabled() && g->raycastTarget && g->screenRect(display).contains(screenPoint))
-                hits.push_back(g);
+            if (g->enabled()) out.push_back(g);
         return true;
     });
+    return out;
+}
+
+std::vector<Graphic*> Canvas::raycast(Vec2 screenPoint) const {
+    std::vector<Graphic*> hits;
+    const Display& display = engine().display();
+    for (Graphic* g : graphics())
+        if (g->raycastTarget && g->screenRect(display).contains(screenPoint)) hits.push_back(g);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
 
 std::vector<Graphic*> EventSystem::raycastAll(Vec2 screenPoint) const {
-    std::vector<const Canvas*> canvases;
-    for (const auto& scene : engine().scenes())
-        scene->forEachObject([&](Object& o) {
-            for (Canvas* c : o.getComponents<Canvas>())
-                if (c->isActiveAndEnabled() && !o.destroying()) canvases.push_back(c);
-        });
-    // Of equal orders, the later canvas is drawn over the earlier.
-    std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder > b->sortingOrder;
-    });
+    const std::vector<Canvas*> canvases = Canvas::inDrawOrder(engine());
     std::vector<Graphic*> hits;
-    for (const Canvas* c : canvases) {
-        auto found = c->raycast(screenPoint);
+    // Topmost first: the canvas drawn last is tested first.
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        auto found = (*c)->raycast(screenPoint);
         hits.insert(hits.end(), found.begin(), found.end());
     }
     return hits;

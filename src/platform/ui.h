@@ -1,6 +1,7 @@
 #pragma once
 // On-screen interface: elements drawn on screen-space canvases, and the ray test that tells
 // which of them lie under a screen point (docs/conventions.md, "Input" for screen positions).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace vz {
 
 class Display;
+class Engine;
 
 // A screen rectangle in pixels, origin at the bottom-left corner.
 struct ScreenRect {
@@ -54,6 +56,34 @@ class Text : public Graphic {
     std::string text;
 };
 
+// An on/off switch on a canvas; an image beside it on the object shows it. Its value changes
+// only through setIsOn; the scene's "isOn" is the starting value and raises nothing.
+class Toggle : public Component {
+    VZ_COMPONENT(Toggle)
+  public:
+    using ValueChanged = std::function<void(bool isOn)>;
+
+    Toggle() = default;
+    // A copy starts without listeners: those belong to the original's neighbours.
+    Toggle(const Toggle& other) : Component(other), isOn_(other.isOn_) {}
+
+    bool isOn() const { return isOn_; }
+    // A different value raises value-changed: listeners in the order added, each failure
+    // logged as "Toggle.onValueChanged: <what>" without stopping the others.
+    void setIsOn(bool on);
+    // Dropped once owner is destroyed.
+    void addValueChangedListener(const Lifetime& owner, ValueChanged listener);
+
+  private:
+    struct Listener {
+        Ref<const Lifetime> owner;
+        ValueChanged fn;
+    };
+
+    bool isOn_ = true;
+    std::vector<Listener> listeners_;
+};
+
 // A screen-space canvas: the elements on objects below it are drawn over the scene, and its
 // ray test finds them.
 class Canvas : public Component {
@@ -61,6 +91,12 @@ class Canvas : public Component {
   public:
     int sortingOrder = 0;  // a higher order is drawn over a lower one
 
+    // Every active canvas of the open scenes, first drawn first: by sorting order, equal orders
+    // in scene order.
+    static std::vector<Canvas*> inDrawOrder(const Engine& engine);
+    // The enabled elements of this canvas on active objects, first drawn first (hierarchy
+    // order); a nested canvas keeps its own. Empty while the canvas is not active.
+    std::vector<Graphic*> graphics() const;
     // The ray-test targets of this canvas under the screen point, topmost first: elements later
     // in the hierarchy are drawn over earlier ones.
     std::vector<Graphic*> raycast(Vec2 screenPoint) const;

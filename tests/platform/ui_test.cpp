@@ -113,4 +113,55 @@ TEST_F(UiTest, ColourAndAlphaTweensDriveTheImage) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
+// A toggle with two listeners that record what they hear; the second belongs to Owner.
+class ToggleTest : public CoreTest {
+  protected:
+    ToggleTest() {
+        toggle.addValueChangedListener(toggle,
+                                       [this](bool on) { heard.push_back(on ? "1" : "0"); });
+        toggle.addValueChangedListener(owner, [this](bool on) { heard.push_back(on ? "a" : "b"); });
+    }
+
+    vz::Toggle& toggle = make("Toggle").addComponent<vz::Toggle>();
+    vz::Object& owner = make("Owner");
+    std::vector<std::string> heard;
+};
+
+TEST_F(ToggleTest, ListenersHearEachChangeInTheOrderAdded) {
+    toggle.setIsOn(true);  // already on: nothing to hear
+    toggle.setIsOn(false);
+    toggle.setIsOn(false);
+    toggle.setIsOn(true);
+    EXPECT_THAT(heard, ElementsAre("0", "b", "1", "a"));
+    EXPECT_TRUE(toggle.isOn());
+}
+
+TEST_F(ToggleTest, TheSceneValueStartsTheToggleWithoutRaising) {
+    set(toggle, "isOn", false);
+    EXPECT_FALSE(toggle.isOn());
+    EXPECT_THAT(heard, IsEmpty());
+}
+
+TEST_F(ToggleTest, AFailingListenerIsLoggedAndTheOthersStillHear) {
+    vz::Toggle& failing = make("Failing").addComponent<vz::Toggle>();
+    failing.addValueChangedListener(owner, [](bool) { throw vz::MissingReference("no canvas"); });
+    failing.addValueChangedListener(owner, [this](bool) { heard.push_back("after"); });
+    failing.setIsOn(false);
+    EXPECT_THAT(heard, ElementsAre("after"));
+    EXPECT_THAT(errors(), ElementsAre("Toggle.onValueChanged: no canvas"));
+}
+
+TEST_F(ToggleTest, ListenersGoWithTheirOwner) {
+    engine().destroy(owner);
+    viewer.step(0.1f);
+    toggle.setIsOn(false);
+    EXPECT_THAT(heard, ElementsAre("0"));
+}
+
+TEST_F(ToggleTest, ACopyStartsWithoutTheOriginalsListeners) {
+    vz::Object& copy = engine().instantiate(toggle.object());
+    copy.getComponent<vz::Toggle>()->setIsOn(false);
+    EXPECT_THAT(heard, IsEmpty());
+}
+
 }  // namespace

@@ -1,0 +1,74 @@
+#include "render/OverlayBuilder.h"
+
+#include <cmath>
+
+#include "platform/display.h"
+#include "platform/engine.h"
+
+namespace vz {
+
+OverlayBuilder::OverlayBuilder(std::string fontPath) : text_(std::move(fontPath)) {}
+
+const std::vector<OverlayQuad>& OverlayBuilder::build(Engine& engine, const Display& display) {
+    quads_.clear();
+    spritesNow_.clear();
+    std::erase_if(undecodable_, [](const auto& t) { return t.expired(); });
+    for (const Canvas* canvas : Canvas::inDrawOrder(engine))
+        for (const Graphic* g : canvas->graphics()) {
+            const ScreenRect rect = g->screenRect(display);
+            // Nothing to see; an inverted rectangle would come out mirrored.
+            if (!(g->color.a > 0 && rect.max.x > rect.min.x && rect.max.y > rect.min.y)) continue;
+            if (auto* image = dynamic_cast<const Image*>(g)) addImage(engine, *image, rect);
+            if (auto* text = dynamic_cast<const Text*>(g)) addText(engine, *text, rect);
+        }
+    sprites_.swap(spritesNow_);
+    return quads_;
+}
+
+void OverlayBuilder::addImage(Engine& engine, const Image& image, ScreenRect rect) {
+    // Without a sprite an image is a flat colour, as the fade masks are.
+    std::shared_ptr<const Pixels> pixels;
+    if (const Texture* sprite = image.sprite.get()) {
+        pixels = spritePixels(engine, *sprite);
+        if (!pixels) return;
+    }
+    quads_.push_back({rect, image.color, std::move(pixels)});
+}
+
+std::shared_ptr<const Pixels> OverlayBuilder::spritePixels(Engine& engine, const Texture& sprite) {
+    std::shared_ptr<const Pixels>& now = spritesNow_[&sprite];
+    if (now) return now;
+    if (auto last = sprites_.find(&sprite); last != sprites_.end()) return now = last->second;
+    if (!sprite.decode()) {
+        if (undecodable_.insert(sprite.weak_from_this()).second)
+            engine.log().error("overlay: sprite \"" + sprite.name() +
+                               "\" cannot be decoded: " + sprite.error());
+        spritesNow_.erase(&sprite);
+        return nullptr;
+    }
+    auto pixels = std::make_shared<Pixels>();
+    pixels->width = sprite.width();
+    pixels->height = sprite.height();
+    // Shares the texture's own pixels, which never change once decoded.
+    pixels->data =
+        std::shared_ptr<const uint8_t[]>(sprite.shared_from_this(), sprite.pixels().data());
+    return now = std::move(pixels);
+}
+
+void OverlayBuilder::addText(Engine& engine, const Text& text, ScreenRect rect) {
+    // The line fills the element's height; the label is centred on the element, on whole pixels
+    // so that its glyphs stay sharp.
+    const int size = int(std::lround(rect.max.y - rect.min.y));
+    std::shared_ptr<const Pixels> label = text_.label(text.text, size);
+    if (!text_.fontError().empty() && !fontReported_) {
+        fontReported_ = true;
+        engine.log().error("overlay: " + text_.fontError() + "; text labels are not drawn");
+    }
+    if (!label) return;
+    const Vec2 extent{float(label->width), float(label->height)};
+    const Vec2 centre = (rect.min + rect.max) * 0.5f;
+    const Vec2 min{std::round(centre.x - extent.x / 2), std::round(centre.y - extent.y / 2)};
+    quads_.push_back({{min, min + extent}, text.color, std::move(label)});
+}
+
+}  // namespace vz

@@ -1,0 +1,54 @@
+#pragma once
+// The screen-space interface as a flat list of quads, independent of any graphics API: every
+// active image and text under every active canvas, in the order they are drawn.
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/texture.h"
+#include "platform/ui.h"
+#include "render/TextRaster.h"
+
+namespace vz {
+
+class Display;
+class Engine;
+
+// One textured or flat rectangle, blended over what was drawn before it.
+struct OverlayQuad {
+    ScreenRect rect;  // pixels, origin at the bottom-left corner of the display
+    Color color;      // multiplies the image; its alpha is the quad's opacity
+    // RGBA8, straight alpha, rows top to bottom, stretched over rect with its first row at
+    // rect.max.y; null: a flat quad of color. A text label is white with the glyph coverage in
+    // alpha, one label pixel per screen pixel. The same picture keeps the same pointer from
+    // frame to frame, so a backend can key its own textures on it.
+    std::shared_ptr<const Pixels> image;
+};
+
+class OverlayBuilder {
+  public:
+    explicit OverlayBuilder(std::string fontPath = TextRaster::defaultFontPath);
+
+    // This frame's quads, first drawn first: canvases by sorting order (equal orders in scene
+    // order), then the elements of each canvas in hierarchy order. Fully transparent elements,
+    // empty or inverted rectangles and images whose sprite cannot be decoded are left out (one
+    // error line per texture). Valid until the next call.
+    const std::vector<OverlayQuad>& build(Engine& engine, const Display& display);
+
+  private:
+    void addImage(Engine& engine, const Image& image, ScreenRect rect);
+    void addText(Engine& engine, const Text& text, ScreenRect rect);
+    std::shared_ptr<const Pixels> spritePixels(Engine& engine, const Texture& sprite);
+
+    std::vector<OverlayQuad> quads_;
+    TextRaster text_;
+    bool fontReported_ = false;
+    // Sprites drawn last frame and this one; a texture leaves once no element shows it.
+    std::unordered_map<const Texture*, std::shared_ptr<const Pixels>> sprites_, spritesNow_;
+    std::set<std::weak_ptr<const Texture>, std::owner_less<>> undecodable_;
+};
+
+}  // namespace vz
