@@ -1,0 +1,3 @@
+#include "controls/Constants.h"
+
+VZ_REGISTER(Constants, "Constants", (void)t)

@@ -1,0 +1,3 @@
+#include "controls/FingerController.h"
+
+VZ_REGISTER(FingerController, "FingerController", (void)t)
