@@ -388,6 +388,10 @@ void Engine::resumeRoutine(size_t index) {
     promise.sinceFrame = time_.frameCount;
 }
 
+size_t Engine::liveRoutines() const {
+    return std::ranges::count_if(routines_, [](const RoutineSlot& s) { return bool(s.handle); });
+}
+
 void Engine::resumeRoutines() {
     size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {

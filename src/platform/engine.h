@@ -67,6 +67,8 @@ class Engine {
     RuntimeAssets& assets() { return assets_; }
     TextureLoader& textureLoader() { return textureLoader_; }
     RenderHooks& renderHooks() { return renderHooks_; }
+    // Routines started and not yet ended, over every component.
+    size_t liveRoutines() const;
 
     // Draws each frame at step 9; null: no drawing, and the main camera counts as rendered once
     // per frame. The renderer must outlive its use here.

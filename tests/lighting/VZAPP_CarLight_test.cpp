@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -418,6 +419,44 @@ TEST_F(VZAPP_CarLightTest, StopFlashDarkensTurnSignalsWithoutStoppingTheirSequen
     EXPECT_EQ(lamps(light.turnLight_B), "00");
     runTo(1.6f);
     EXPECT_EQ(lamps(light.turnLight_B), "11");
+}
+
+// Hours of commands at random moments: flash sequences replace one another, side-position
+// sequences and charging-port blinks pile up only until the next flash command stops them all,
+// and nothing outlives the final stop.
+TEST_F(VZAPP_CarLightTest, RandomCommandsOverHoursKeepTheSequencesBounded) {
+    constexpr const char* kFlashes[] = {"OnturnLight_F", "OnturnLight_B", "OnSideTurnSignalsLight",
+                                        "OnHazardWarningFlash"};
+    constexpr const char* kOthers[] = {"OnSidePositionLight", "OnHALO_lights",
+                                       "OnChargingPortLight"};
+    constexpr const char* kTexts[] = {"0", "1", "2", "3"};
+    std::mt19937 random(2026);
+    const size_t before = engine().liveRoutines();
+    size_t startedSinceStopAll = 0;  // sequences that only a flash command's "1" stops
+    size_t most = 0;
+    for (int i = 0; i < 100'000; ++i) {  // 10 000 s
+        if (random() % 20 == 0) {
+            const bool flash = random() % 2 == 0;
+            const std::string op = flash ? kFlashes[random() % 4] : kOthers[random() % 3];
+            const std::string text = kTexts[random() % 4];
+            viewer.send("CarLight", op, text);
+            if (flash && text == "1") startedSinceStopAll = 0;
+            const bool starts = (op == "OnSidePositionLight" && text == "1") ||
+                                (op == "OnHALO_lights" && text != "1") ||
+                                (op == "OnChargingPortLight" && (text == "1" || text == "3"));
+            if (!flash && starts) ++startedSinceStopAll;
+        }
+        frame();
+        const size_t live = engine().liveRoutines() - before;
+        ASSERT_LE(live, 1 + startedSinceStopAll) << "at frame " << i;
+        most = std::max(most, live);
+    }
+    EXPECT_GT(most, 1u);  // the run did overlap sequences
+    command("OnHazardWarningFlash", "1");
+    command("OnHazardWarningFlash", "0");
+    runTo(float(frames_) * kFrame + 1.7f);
+    EXPECT_EQ(engine().liveRoutines(), before);
+    EXPECT_THAT(errors(), IsEmpty());
 }
 
 }  // namespace
