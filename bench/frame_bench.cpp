@@ -5,7 +5,8 @@
 //                           wheel step every tenth frame: the orbit and zoom paths at work
 // Times are per frame; the difference of the two is what orbiting and zooming add.
 // allocs_per_frame counts the heap allocations of the timed frames, input included.
-//   BM_Frame/copies:N       the vehicle copied N times, every door, window and rear sunshade of
+//   BM_Frame/copies:N       the vehicle copied N times, every door, window, sunshade, the
+//                           tailgate, bonnet, mirrors, variants, charging and the wheels of
 //                           every copy moving at once while the outside view turns toward the
 //                           sliding door: us_per_frame is the median frame, allocs_per_frame the
 //                           heap allocations of a frame once every motion has started
@@ -91,12 +92,24 @@ void sendMotions(vz::Viewer& viewer, bool open) {
     for (const char* pane : {"ControlLFWindow", "ControlLRWindow", "ControlRFWindow",
                              "ControlRRWindow", "ControlLRSunShine", "ControlRRSunShine"})
         viewer.send("APIControl", pane, open ? "100" : "0");
+    // The body: tailgate (5 s), bonnet, roof sunshade, mirrors folding, fridge and model variants.
+    viewer.send("APIControl", "ControlTailGate", open ? "100" : "0");
+    viewer.send("APIControl", "ControlBonnet", open ? "1" : "0");
+    viewer.send("APIControl", "ControlSunShade", open ? "100" : "0");
+    viewer.send("APIControl", "ControlLRealViewMirror", open ? "0" : "1");
+    viewer.send("APIControl", "ControlRRealViewMirror", open ? "0" : "1");
+    viewer.send("APIControl", "ControlFridgeType", open ? "2" : "0");
+    viewer.send("APIControl", "ControlHighOrLowModel", open ? "2" : "1");
+    viewer.send("APIControl", "ControlSetLuxOrAce", open ? "1" : "0");
+    // Charging: flap, cable glow and flow; the wheels spin while the speed is not zero.
+    viewer.send("APIControl", "ControlCharging", open ? "1" : "0");
+    viewer.send("APIControl", "ControlVehicleSpeed", open ? "0.5" : "0");
 }
 
 // Frames timed per opening: inside the view's one-second turn, so that everything runs.
 constexpr int kMotionFrames = 55;
-// Longer than the slowest motion (the doors' 3 s).
-constexpr int kSettleFrames = 240;
+// Longer than the slowest motion (the tailgate's 5 s) and the roof sunshade's 5 s lock.
+constexpr int kSettleFrames = 360;
 
 void runFrames(vz::Viewer& viewer, int frames) {
     for (int i = 0; i < frames; ++i) viewer.step(kDt);
