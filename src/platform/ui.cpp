@@ -1,6 +1,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/engine.h"
@@ -29,7 +30,9 @@ TypeBuilder<T>& graphicFields(TypeBuilder<T>& t) {
 VZ_REGISTER(Image, "Image", graphicFields(t).field("sprite", &Image::sprite))
 VZ_REGISTER(Text, "Text", graphicFields(t).field("text", &Text::text))
 VZ_REGISTER(Toggle, "Toggle", t.field("isOn", &Toggle::isOn_))
-VZ_REGISTER(Canvas, "Canvas", t.field("sortingOrder", &Canvas::sortingOrder))
+VZ_REGISTER(
+    Canvas, "Canvas",
+    t.field("sortingOrder", &Canvas::sortingOrder).field("behindScene", &Canvas::behindScene))
 VZ_REGISTER(EventSystem, "EventSystem", (void)t)
 
 ScreenRect Graphic::screenRect(const Display& display) const {
@@ -72,7 +75,8 @@ std::vector<Canvas*> Canvas::inDrawOrder(const Engine& engine) {
                 if (c->isActiveAndEnabled() && !o.destroying()) canvases.push_back(c);
         });
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
+        return std::pair(!a->behindScene, a->sortingOrder) <
+               std::pair(!b->behindScene, b->sortingOrder);
     });
     return canvases;
 }

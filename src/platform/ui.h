@@ -90,9 +90,12 @@ class Canvas : public Component {
     VZ_COMPONENT(Canvas)
   public:
     int sortingOrder = 0;  // a higher order is drawn over a lower one
+    // Drawn behind the vehicle, over the background colour (a backdrop picture) rather than
+    // over the scene; such canvases come before every other in draw order and ray tests.
+    bool behindScene = false;
 
-    // Every active canvas of the open scenes, first drawn first: by sorting order, equal orders
-    // in scene order.
+    // Every active canvas of the open scenes, first drawn first: those behind the scene, then
+    // the rest, each by sorting order, equal orders in scene order.
     static std::vector<Canvas*> inDrawOrder(const Engine& engine);
     // The enabled elements of this canvas on active objects, first drawn first (hierarchy
     // order); a nested canvas keeps its own. Empty while the canvas is not active.

@@ -11,28 +11,31 @@ OverlayBuilder::OverlayBuilder(std::string fontPath) : text_(std::move(fontPath)
 
 const std::vector<OverlayQuad>& OverlayBuilder::build(Engine& engine, const Display& display) {
     quads_.clear();
+    behind_.clear();
     spritesNow_.clear();
     std::erase_if(undecodable_, [](const auto& t) { return t.expired(); });
-    for (const Canvas* canvas : Canvas::inDrawOrder(engine))
+    for (const Canvas* canvas : Canvas::inDrawOrder(engine)) {
+        Quads& out = canvas->behindScene ? behind_ : quads_;
         for (const Graphic* g : canvas->graphics()) {
             const ScreenRect rect = g->screenRect(display);
             // Nothing to see; an inverted rectangle would come out mirrored.
             if (!(g->color.a > 0 && rect.max.x > rect.min.x && rect.max.y > rect.min.y)) continue;
-            if (auto* image = dynamic_cast<const Image*>(g)) addImage(engine, *image, rect);
-            if (auto* text = dynamic_cast<const Text*>(g)) addText(engine, *text, rect);
+            if (auto* image = dynamic_cast<const Image*>(g)) addImage(engine, *image, rect, out);
+            if (auto* text = dynamic_cast<const Text*>(g)) addText(engine, *text, rect, out);
         }
+    }
     sprites_.swap(spritesNow_);
     return quads_;
 }
 
-void OverlayBuilder::addImage(Engine& engine, const Image& image, ScreenRect rect) {
+void OverlayBuilder::addImage(Engine& engine, const Image& image, ScreenRect rect, Quads& out) {
     // Without a sprite an image is a flat colour, as the fade masks are.
     std::shared_ptr<const Pixels> pixels;
     if (const Texture* sprite = image.sprite.get()) {
         pixels = spritePixels(engine, *sprite);
         if (!pixels) return;
     }
-    quads_.push_back({rect, image.color, std::move(pixels)});
+    out.push_back({rect, image.color, std::move(pixels)});
 }
 
 std::shared_ptr<const Pixels> OverlayBuilder::spritePixels(Engine& engine, const Texture& sprite) {
@@ -55,7 +58,7 @@ std::shared_ptr<const Pixels> OverlayBuilder::spritePixels(Engine& engine, const
     return now = std::move(pixels);
 }
 
-void OverlayBuilder::addText(Engine& engine, const Text& text, ScreenRect rect) {
+void OverlayBuilder::addText(Engine& engine, const Text& text, ScreenRect rect, Quads& out) {
     // The line fills the element's height; the label is centred on the element, on whole pixels
     // so that its glyphs stay sharp.
     const int size = int(std::lround(rect.max.y - rect.min.y));
@@ -68,7 +71,7 @@ void OverlayBuilder::addText(Engine& engine, const Text& text, ScreenRect rect) 
     const Vec2 extent{float(label->width), float(label->height)};
     const Vec2 centre = (rect.min + rect.max) * 0.5f;
     const Vec2 min{std::round(centre.x - extent.x / 2), std::round(centre.y - extent.y / 2)};
-    quads_.push_back({{min, min + extent}, text.color, std::move(label)});
+    out.push_back({{min, min + extent}, text.color, std::move(label)});
 }
 
 }  // namespace vz

@@ -32,18 +32,22 @@ class OverlayBuilder {
   public:
     explicit OverlayBuilder(std::string fontPath = TextRaster::defaultFontPath);
 
-    // This frame's quads, first drawn first: canvases by sorting order (equal orders in scene
-    // order), then the elements of each canvas in hierarchy order. Fully transparent elements,
-    // empty or inverted rectangles and images whose sprite cannot be decoded are left out (one
-    // error line per texture). Valid until the next call.
+    // This frame's quads drawn over the scene, first drawn first: canvases by sorting order
+    // (equal orders in scene order), then the elements of each canvas in hierarchy order. Fully
+    // transparent elements, empty or inverted rectangles and images whose sprite cannot be
+    // decoded are left out (one error line per texture). Valid until the next call.
     const std::vector<OverlayQuad>& build(Engine& engine, const Display& display);
+    // The quads of the canvases behind the scene, from the same call, in the same order.
+    const std::vector<OverlayQuad>& behindScene() const { return behind_; }
 
   private:
-    void addImage(Engine& engine, const Image& image, ScreenRect rect);
-    void addText(Engine& engine, const Text& text, ScreenRect rect);
+    using Quads = std::vector<OverlayQuad>;
+    void addImage(Engine& engine, const Image& image, ScreenRect rect, Quads& out);
+    void addText(Engine& engine, const Text& text, ScreenRect rect, Quads& out);
     std::shared_ptr<const Pixels> spritePixels(Engine& engine, const Texture& sprite);
 
-    std::vector<OverlayQuad> quads_;
+    Quads quads_;
+    Quads behind_;
     TextRaster text_;
     bool fontReported_ = false;
     // Sprites drawn last frame and this one; a texture leaves once no element shows it.

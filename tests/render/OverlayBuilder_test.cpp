@@ -40,9 +40,10 @@ class OverlayBuilderTest : public vztest::CoreTest {
         return element<T>(name, parent.object());
     }
     const std::vector<OverlayQuad>& build() { return builder.build(engine(), engine().display()); }
-    std::vector<std::string> drawn() {
+    std::vector<std::string> drawn() { return namesOf(build()); }
+    std::vector<std::string> namesOf(const std::vector<OverlayQuad>& quads) const {
         std::vector<std::string> out;
-        for (const OverlayQuad& q : build()) {
+        for (const OverlayQuad& q : quads) {
             const size_t index = size_t(q.color.r * 64 + 0.5f) - 1;
             out.push_back(index < names_.size() ? names_[index] : "?");
         }
@@ -68,6 +69,21 @@ TEST_F(OverlayBuilderTest, CanvasesDrawBySortingOrderAndElementsInHierarchyOrder
 
     EXPECT_THAT(drawn(), ElementsAre("Back", "Background", "Panel", "Label", "Mask", "Hud", "Popup",
                                      "Tooltip"));
+}
+
+// A backdrop canvas is drawn before the scene whatever its order; it leaves the quads drawn over
+// the scene, and the ray test finds it under every other canvas.
+TEST_F(OverlayBuilderTest, CanvasesBehindTheSceneComeApartAndUnderEveryOther) {
+    vz::Canvas& ui = canvas("UI");
+    element("Mask", ui);
+    vz::Canvas& backdrop = canvas("Backdrop", 5);
+    backdrop.behindScene = true;
+    element("Picture", backdrop);
+    element("Popup", canvas("Top", 9));
+
+    EXPECT_THAT(drawn(), ElementsAre("Mask", "Popup"));
+    EXPECT_THAT(namesOf(builder.behindScene()), ElementsAre("Picture"));
+    EXPECT_THAT(vz::Canvas::inDrawOrder(engine()).front(), &backdrop);
 }
 
 TEST_F(OverlayBuilderTest, HiddenTransparentAndCanvaslessElementsAreNotDrawn) {

@@ -86,8 +86,10 @@ Rig buildRig(SceneGraph& scene, const Gen2Vehicle& v) {
 Interface buildInterface(SceneGraph& scene) {
     SceneNode& ui = scene.add("UI").note("screen-space canvas").with("Canvas");
     Interface i{&ui, nullptr, nullptr};
+    // Its own canvas, drawn behind the vehicle: over the scene it would hide the car.
     i.background = &ui.add("Background")
-                        .note("full-screen background image")
+                        .note("full-screen background image on a canvas behind the scene")
+                        .with("Canvas", {{"behindScene", true}})
                         .with("Image", {{"color", field::color(vz::Color::white())},
                                         {"sprite", field::sprite("Backdrop")}});
     // Full-screen: as a ray target it would take every tap meant for the hotspots.
