@@ -21,7 +21,7 @@
 
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/scene_manager.h"
+#include "showroom.h"
 #include "viewer/viewer.h"
 
 // Counted by the binary's replacement of operator new.
@@ -29,15 +29,11 @@ long long heapAllocationCount();
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+using vzbench::kDt;
 
 // Opens the sample's second-generation scene and runs past its intro; false when it cannot.
 bool openShowroom(vz::Viewer& viewer) {
-    vz::SceneManager& scenes = viewer.engine().sceneManager();
-    if (!scenes.loadPackage(VZ_SOURCE_DIR "/assets/samples/vehicle.gltf")) return false;
-    auto loading = scenes.loadSceneAsync("Gen2Showroom");
-    if (!loading) return false;
-    while (!loading->isDone()) viewer.step(kDt);
+    if (!vzbench::loadShowroom(viewer)) return false;
     for (int i = 0; i < 600; ++i) viewer.step(kDt);  // past the intro and its blends
     return true;
 }

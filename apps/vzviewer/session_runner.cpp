@@ -12,10 +12,11 @@
 #include "platform/parse.h"
 #include "platform/rig.h"
 #include "platform/scene_manager.h"
+#include "render/Snapshot.h"
 
 namespace vzviewer {
 
-const char* const kUsage = R"(usage: vzviewer [script | -]
+const char* const kUsage = R"(usage: vzviewer [--window] [--snapshots <folder>] [script | -]
        vzviewer --check <package>
 Runs a host session: reads the script (stdin without an argument or with "-") line by line
 and prints what happens, one line each, starting with "[<frame>] " (the engine's frame counter
@@ -23,6 +24,15 @@ when the line is written). The session starts in the base scene "Base" (scene 0)
 object "SceneLoader" takes the host's LoadScene, UnLoadScene and UnLoadAllScene.
 With --check, validates a scene package instead: prints every problem, with its node path,
 or "ok" when there is none.
+
+  --window             show the viewer in a desktop window (needs an X display) that draws
+                       every frame at the display's target frame rate (60 by default), each
+                       frame one step of 1/rate seconds; dragging, the wheel and keys there
+                       are mouse, scroll and key lines, and resizing it sets the display's
+                       resolution. The script runs first, then lines typed on stdin run while
+                       the window is open; the end of stdin leaves it open, closing it ends
+                       the program
+  --snapshots <folder> relative snapshot paths resolve against folder
 
 Script lines ('#' starts a comment line; blank lines are ignored):
   scene <name>                      close the open scenes and open a built-in scene
@@ -54,6 +64,12 @@ Script lines ('#' starts a comment line; blank lines are ignored):
                                     or up
   scroll <delta>                    wheel travel ("Mouse ScrollWheel"), positive away
   key <name>                        a key press ("p", "escape", ...)
+  snapshot <file.png>               draw the current frame at the display's size and write it
+                                    as a PNG; a relative path resolves as for load (or against
+                                    the --snapshots folder); a frame that cannot be drawn or
+                                    written is an error line. Without --window the first one
+                                    starts a headless renderer, and each one counts as a render
+                                    for the post-render notification, as a drawn frame does
 
 Input lines, like sent commands, take effect at the start of the next frame, in order; a touch
 that begins and ends before that frame shows as began in it and as ended in the one after.
@@ -74,8 +90,9 @@ Trace lines:
                                     distance, lens and priority, and whether the brain of the
                                     main camera shows it (or blends with it)
 
-Exit status: 0 after a complete run, 2 when the script cannot be opened; with --check, 0 when
-the package has no problems and 1 when it has.
+Exit status: 0 after a complete run, 2 when the script cannot be opened or the arguments are
+wrong, 1 when --window finds no X display; with --check, 0 when the package has no problems and
+1 when it has.
 )";
 
 namespace {
@@ -164,6 +181,13 @@ vz::Object* findTarget(const vz::Engine& engine, std::string_view target) {
     return nullptr;
 }
 
+// path against folder, unless it is absolute or there is no folder.
+std::string resolve(std::string_view path, const std::filesystem::path& folder) {
+    std::filesystem::path p(path);
+    if (p.is_absolute() || folder.empty()) return std::string(path);
+    return (folder / p).string();
+}
+
 // Frames of dt that cover seconds. The slack keeps float rounding of seconds and dt (1.4 s in
 // frames of 0.7 s) from adding a frame.
 long long framesToCover(float seconds, float dt) {
@@ -190,9 +214,11 @@ void SessionRunner::start() {
     viewer_.engine().sceneManager().openScene(0);
 }
 
-void SessionRunner::run(std::istream& script) {
+int SessionRunner::run(std::istream& script) {
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) runLine(line, number);
+    int number = 0;
+    while (std::getline(script, line)) runLine(line, ++number);
+    return number;
 }
 
 void SessionRunner::runLine(std::string_view line, int lineNumber) {
@@ -221,8 +247,9 @@ void SessionRunner::execute(std::string_view directive, std::string_view args) {
     if (directive == "dump") return dump(args);
     if (directive == "touch") return touch(args);
     if (directive == "mouse") return mouse(args);
-    if (directive == "scroll") return viewer_.engine().input().scroll(vz::parseFloat(args));
-    if (directive == "key") return key(args);
+    if (directive == "scroll") return scrollBy(vz::parseFloat(args));
+    if (directive == "key") return pressKey(args);
+    if (directive == "snapshot") return snapshot(args);
     throw ScriptError("unknown directive \"" + std::string(directive) + "\"");
 }
 
@@ -249,9 +276,7 @@ void SessionRunner::checkPackage(std::string_view path) {
 }
 
 std::string SessionRunner::packagePath(std::string_view path) const {
-    std::filesystem::path p(path);
-    if (p.is_absolute() || scriptFolder_.empty()) return std::string(path);
-    return (scriptFolder_ / p).string();
+    return resolve(path, scriptFolder_);
 }
 
 void SessionRunner::send(std::string_view args) {
@@ -317,25 +342,49 @@ void SessionRunner::mouse(std::string_view args) {
     vz::Vec2 at{vz::parseFloat(w[0]), vz::parseFloat(w[1])};
     if (w.size() == 3 && w[2] != "down" && w[2] != "up")
         throw ScriptError("mouse takes down or up, not \"" + std::string(w[2]) + "\"");
-    vz::Input& input = viewer_.engine().input();
-    input.mouseMove(at);
-    if (w.size() == 3) input.mouseButton(0, w[2] == "down");
+    pointerTo(at, w.size() == 3 ? std::optional<bool>(w[2] == "down") : std::nullopt);
 }
 
-void SessionRunner::key(std::string_view name) {
+void SessionRunner::pointerTo(vz::Vec2 at, std::optional<bool> primaryDown) {
+    vz::Input& input = viewer_.engine().input();
+    input.mouseMove(at);
+    if (primaryDown) input.mouseButton(0, *primaryDown);
+}
+
+void SessionRunner::scrollBy(float delta) {
+    viewer_.engine().input().scroll(delta);
+}
+
+void SessionRunner::pressKey(std::string_view name) {
     if (name.empty()) throw ScriptError("key needs a name");
     viewer_.engine().input().pressKey(name);
+}
+
+void SessionRunner::snapshot(std::string_view path) {
+    if (path.empty()) throw ScriptError("snapshot needs a file name");
+    const std::string file =
+        resolve(path, snapshotFolder_.empty() ? scriptFolder_ : snapshotFolder_);
+    // Drawing a frame costs far more than this check.
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder))
+        throw ScriptError("snapshot: cannot write " + file + ": no such folder");
+    std::string error = vz::writePng(frames_.grab(viewer_), file);
+    if (!error.empty()) throw ScriptError("snapshot: " + error);
 }
 
 void SessionRunner::stepFrames(long long count) {
     for (long long i = 0; i < count; ++i) stepFrame();
 }
 
+void SessionRunner::stepFrame() {
+    stepFrame(dt_);
+}
+
 // Texture loads finish on a worker thread; letting them finish between frames keeps a trace the
 // same on every machine.
-void SessionRunner::stepFrame() {
+void SessionRunner::stepFrame(float dt) {
     viewer_.engine().textureLoader().waitIdle();
-    viewer_.step(dt_);
+    viewer_.step(dt);
 }
 
 void SessionRunner::write(std::string_view line) {

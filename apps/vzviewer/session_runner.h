@@ -3,10 +3,13 @@
 // writes the trace, one line per event as it happens, each starting with "[<frame>] ".
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 
 #include "platform/host_bridge.h"
+#include "platform/math.h"
 #include "viewer/viewer.h"
+#include "vzviewer/FrameGrabber.h"
 
 namespace vzviewer {
 
@@ -24,13 +27,22 @@ class SessionRunner {
     // Opens the base scene (scene 0), as the viewer does on a device: its loader announces it.
     void start();
     // Runs every line to the end of the script; a bad line writes an error line and the run
-    // goes on.
-    void run(std::istream& script);
+    // goes on. Gives the number of lines read.
+    int run(std::istream& script);
     // One script line; lineNumber is quoted in its error line.
     void runLine(std::string_view line, int lineNumber);
     // Relative package paths of load and check lines resolve against this folder (a script's
     // own folder); without one, against the working directory.
     void setScriptFolder(std::filesystem::path folder) { scriptFolder_ = std::move(folder); }
+    // Relative snapshot paths resolve against this folder instead of the script's.
+    void setSnapshotFolder(std::filesystem::path folder) { snapshotFolder_ = std::move(folder); }
+
+    // Input as the touch, mouse, scroll and key lines feed it; a preview window feeds the same.
+    void pointerTo(vz::Vec2 at, std::optional<bool> primaryDown = {});
+    void scrollBy(float delta);
+    void pressKey(std::string_view name);
+    // One frame of dt seconds, as the frame lines step them.
+    void stepFrame(float dt);
 
     vz::Viewer& viewer() { return viewer_; }
 
@@ -48,7 +60,7 @@ class SessionRunner {
     void dump(std::string_view target);
     void touch(std::string_view args);
     void mouse(std::string_view args);
-    void key(std::string_view name);
+    void snapshot(std::string_view path);
     void stepFrame();
     void stepFrames(long long count);
     void write(std::string_view line);
@@ -56,12 +68,14 @@ class SessionRunner {
     std::ostream& out_;
     vz::PrintingHostBridge bridge_;
     vz::Viewer viewer_;
+    FrameGrabber frames_;  // after the viewer: its renderer goes before the engine it drew
     int logSink_ = 0;
     bool detached_ = false;  // set while tearing down: closing the scene writes no trace
     std::string packagePath(std::string_view path) const;
 
     float dt_ = 1.0f / 60;
     std::filesystem::path scriptFolder_;
+    std::filesystem::path snapshotFolder_;
 };
 
 }  // namespace vzviewer

@@ -10,11 +10,14 @@
 
 namespace vz {
 
+class Log;
+
 // Where frames go: a native window of the host, or an offscreen image of the given size.
 struct RenderTarget {
     void* nativeWindow = nullptr;  // null: headless
     int width = 320;
     int height = 180;
+    Log* log = nullptr;  // where create() says why it fell back; standard error without one
 };
 
 class Renderer : public FrameRenderer {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/camera.h"
@@ -14,7 +15,8 @@ using vz::Camera;
 class NullRendererTest : public vztest::CoreTest {
   protected:
     vz::NullRenderer& install(int width, int height) {
-        viewer.setRenderer(vz::Renderer::create({nullptr, width, height}));
+        viewer.setRenderer(
+            std::make_unique<vz::NullRenderer>(vz::RenderTarget{nullptr, width, height}));
         return dynamic_cast<vz::NullRenderer&>(*viewer.renderer());
     }
 };

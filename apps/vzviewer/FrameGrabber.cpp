@@ -1,0 +1,26 @@
+#include "vzviewer/FrameGrabber.h"
+
+#include <algorithm>
+
+namespace vzviewer {
+
+vz::Pixels FrameGrabber::grab(vz::Viewer& viewer) {
+    if (vz::Renderer* own = viewer.renderer()) return own->readPixels();
+    vz::Renderer& renderer = headless(viewer.engine());
+    // Counts as a render of the main camera, as a drawn frame does.
+    renderer.renderFrame(viewer.engine());
+    return renderer.readPixels();
+}
+
+vz::Renderer& FrameGrabber::headless(vz::Engine& engine) {
+    if (headless_) return *headless_;
+    vz::Display& display = engine.display();
+    // The host may have set any size; an image needs at least a pixel each way.
+    headless_ = vz::Renderer::create(
+        {nullptr, std::max(display.width(), 1), std::max(display.height(), 1), &engine.log()});
+    // From now on the session reports the device that draws its snapshots.
+    display.device = headless_->device();
+    return *headless_;
+}
+
+}  // namespace vzviewer

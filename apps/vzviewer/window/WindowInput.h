@@ -1,0 +1,34 @@
+#pragma once
+// Turns the preview window's pointer, wheel, key and resize events into the session's input, as
+// its mouse, scroll and key lines feed it, and the window's size into the display resolution.
+#include "platform/math.h"
+#include "vzviewer/session_runner.h"
+
+// X11's macros clash with names in the headers above: it comes last.
+#include <X11/Xlib.h>
+
+namespace vzviewer {
+
+class WindowInput {
+  public:
+    // Wheel travel one notch feeds.
+    static constexpr float kScrollPerNotch = 0.1f;
+
+    WindowInput(SessionRunner& runner, int width, int height);
+
+    // Events of other kinds are ignored.
+    void handle(const XEvent& event);
+
+  private:
+    void button(const XButtonEvent& event, bool down);
+    void key(XKeyEvent event);
+    void resize(const XConfigureEvent& event);
+    // X counts from the top-left corner, y down; input from the bottom-left, y up.
+    vz::Vec2 toScreen(int x, int y) const;
+
+    SessionRunner& runner_;
+    int width_;
+    int height_;
+};
+
+}  // namespace vzviewer

@@ -1,0 +1,268 @@
+#include "render/filament/FilamentRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "render/filament/DisplayProbe.h"
+#include "render/filament/GpuMeshes.h"
+#include "render/filament/GpuTextures.h"
+#include "render/filament/OverlayPass.h"
+#include "render/filament/SceneMirror.h"
+#include "render/filament/SurfaceMaterials.h"
+
+namespace vz {
+
+namespace {
+
+using filament::math::float3;
+using filament::math::float4;
+using filament::math::mat4f;
+
+constexpr int kFrameTries = 100;
+constexpr int kReadbackTries = 50;
+
+// Mesa's software rasteriser advertises framebuffer fetch, and frames post-processed through it
+// come out as garbage: hide the extension before the process's first GL context, the probe's.
+void hideFramebufferFetch() {
+    constexpr std::string_view kHide = "-GL_EXT_shader_framebuffer_fetch";
+    const char* current = std::getenv("MESA_EXTENSION_OVERRIDE");
+    std::string value = current ? current : "";
+    if (value.find(kHide) != std::string::npos) return;
+    value += value.empty() ? std::string(kHide) : " " + std::string(kHide);
+    setenv("MESA_EXTENSION_OVERRIDE", value.c_str(), 1);
+}
+
+mat4f cameraMatrix(const Object& o) {
+    const Quat q = o.rotation();
+    const Vec3 p = o.position();
+    // The platform's cameras look along their +Z, Filament's along -Z.
+    return mat4f::translation(float3{p.x, p.y, p.z}) *
+           mat4f(filament::math::quatf(q.w, q.x, q.y, q.z)) *
+           mat4f::rotation(float(M_PI), float3{0, 1, 0});
+}
+
+}  // namespace
+
+std::unique_ptr<FilamentRenderer> FilamentRenderer::create(const RenderTarget& target,
+                                                           std::string& why) {
+    hideFramebufferFetch();
+    DisplayProbe::Result probe = DisplayProbe::run();
+    if (!probe.error.empty()) return why = probe.error, nullptr;
+    std::unique_ptr<FilamentRenderer> renderer(new FilamentRenderer(target, probe.device));
+    if (!renderer->start(why)) return nullptr;
+    return renderer;
+}
+
+FilamentRenderer::FilamentRenderer(const RenderTarget& target, GraphicsDevice device)
+    : target_(target), device_(std::move(device)) {
+    // The output sizes QualitySettings gives; a headless image needs a pixel each way.
+    target_.width = std::clamp(target.width, 1, QualitySettings::kMaxSide);
+    target_.height = std::clamp(target.height, 1, QualitySettings::kMaxSide);
+    quality_.width = target_.width;
+    quality_.height = target_.height;
+}
+
+bool FilamentRenderer::start(std::string& why) {
+    engine_ = filament::Engine::create(filament::Engine::Backend::OPENGL);
+    if (!engine_) return why = "the graphics engine did not start", false;
+    constexpr uint64_t kReadable = filament::SwapChain::CONFIG_READABLE;
+    swapChain_ = target_.nativeWindow
+                     ? engine_->createSwapChain(target_.nativeWindow, kReadable)
+                     : engine_->createSwapChain(uint32_t(target_.width), uint32_t(target_.height),
+                                                kReadable);
+    if (!swapChain_) return why = "no swap chain for the target", false;
+    renderer_ = engine_->createRenderer();
+    scene_ = engine_->createScene();
+    textures_ = std::make_unique<GpuTextures>(*engine_);
+    meshes_ = std::make_unique<GpuMeshes>(*engine_);
+    materials_ = std::make_unique<SurfaceMaterials>(*engine_, *textures_);
+    behind_ = std::make_unique<OverlayPass>(*engine_, *textures_, "behind");
+    over_ = std::make_unique<OverlayPass>(*engine_, *textures_, "over");
+    if (!materials_->ready() || !behind_->ready() || !over_->ready())
+        return why = "the embedded materials were refused", false;
+    mirror_ = std::make_unique<SceneMirror>(*engine_, *scene_, *meshes_, *materials_);
+    makeView();
+    makeLights();
+    return true;
+}
+
+FilamentRenderer::~FilamentRenderer() {
+    if (!engine_) return;
+    engine_->flushAndWait();
+    mirror_.reset();
+    over_.reset();
+    behind_.reset();
+    materials_.reset();
+    meshes_.reset();
+    textures_.reset();
+    if (view_) {
+        engine_->destroy(sun_);
+        utils::EntityManager::get().destroy(sun_);
+        engine_->destroy(ambient_);
+        engine_->destroy(grading_);
+        engine_->destroyCameraComponent(cameraEntity_);
+        utils::EntityManager::get().destroy(cameraEntity_);
+        engine_->destroy(view_);
+    }
+    if (scene_) engine_->destroy(scene_);
+    if (renderer_) engine_->destroy(renderer_);
+    if (swapChain_) engine_->destroy(swapChain_);
+    filament::Engine::destroy(&engine_);
+}
+
+// Exposure 1 and no tone curve: a surface colour lit with unit light shows as that colour.
+// Dithering off keeps snapshots reproducible. The view is blended over the frame's background
+// colour and the canvases behind the scene.
+void FilamentRenderer::makeView() {
+    view_ = engine_->createView();
+    cameraEntity_ = utils::EntityManager::get().create();
+    camera_ = engine_->createCamera(cameraEntity_);
+    camera_->setExposure(1.0f);
+    view_->setName("scene");
+    view_->setScene(scene_);
+    view_->setCamera(camera_);
+    view_->setBlendMode(filament::View::BlendMode::TRANSLUCENT);
+    view_->setDithering(filament::View::Dithering::NONE);
+    view_->setShadowingEnabled(false);
+    grading_ = filament::ColorGrading::Builder()
+                   .toneMapping(filament::ColorGrading::ToneMapping::LINEAR)
+                   .build(*engine_);
+    view_->setColorGrading(grading_);
+    apply(quality_);
+}
+
+// The platform has no light component: a key light from above and ahead, and an even ambient
+// term, so that every side of the vehicle reads.
+void FilamentRenderer::makeLights() {
+    sun_ = utils::EntityManager::get().create();
+    filament::LightManager::Builder(filament::LightManager::Type::DIRECTIONAL)
+        .color({1, 1, 1})
+        .intensity(2.2f)
+        .direction({0.4f, -1.0f, -0.6f})
+        .castShadows(false)
+        .build(*engine_, sun_);
+    scene_->addEntity(sun_);
+    const float3 irradiance[9] = {{0.65f, 0.65f, 0.65f}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}};
+    ambient_ =
+        filament::IndirectLight::Builder().irradiance(3, irradiance).intensity(1).build(*engine_);
+    scene_->setIndirectLight(ambient_);
+}
+
+void FilamentRenderer::renderFrame(Engine& engine) {
+    const auto started = std::chrono::steady_clock::now();
+    // Mirrored with or without a camera, so that a closed scene lets go of its renderables now.
+    mirror_->sync(engine, engine.log());
+    Camera* main = Camera::main(engine);
+    if (main) {
+        apply(
+            QualitySettings::of(engine.display(), &main->object(), target_.width, target_.height));
+        aim(*main);
+        syncOverlays(engine, *main);
+    }
+    syncMilliseconds_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    if (main && draw({})) drawnOnce_ = true;
+    materials_->sweep();
+    meshes_->sweep();
+    textures_->sweep();
+    if (main) engine.renderHooks().cameraRendered(*main);
+}
+
+// Behind everything, a flat quad of the camera's background colour over the whole display.
+void FilamentRenderer::syncOverlays(Engine& engine, const Camera& camera) {
+    const Display& display = engine.display();
+    const std::vector<OverlayQuad>& over = overlays_.build(engine, display);
+    Color background = camera.backgroundColor;
+    background.a = 1;
+    behindQuads_.assign(
+        1, {{{0, 0}, {float(display.width()), float(display.height())}}, background, nullptr});
+    const std::vector<OverlayQuad>& behind = overlays_.behindScene();
+    behindQuads_.insert(behindQuads_.end(), behind.begin(), behind.end());
+    behind_->sync(behindQuads_, display, view_->getViewport());
+    over_->sync(over, display, view_->getViewport());
+}
+
+void FilamentRenderer::apply(const FrameQuality& q) {
+    if (q.width != quality_.width || q.height != quality_.height) {
+        if (!target_.nativeWindow) {  // a headless image is as large as the output
+            engine_->flushAndWait();
+            engine_->destroy(swapChain_);
+            swapChain_ = engine_->createSwapChain(uint32_t(q.width), uint32_t(q.height),
+                                                  filament::SwapChain::CONFIG_READABLE);
+        }
+    }
+    quality_ = q;
+    view_->setViewport({0, 0, uint32_t(q.width), uint32_t(q.height)});
+    view_->setSampleCount(q.samples);
+    view_->setAntiAliasing(q.fxaa ? filament::View::AntiAliasing::FXAA
+                                  : filament::View::AntiAliasing::NONE);
+    filament::View::TemporalAntiAliasingOptions temporal;
+    temporal.enabled = q.temporal;
+    view_->setTemporalAntiAliasingOptions(temporal);
+}
+
+void FilamentRenderer::aim(const Camera& camera) {
+    const double aspect = double(quality_.width) / double(quality_.height);
+    const double nearClip = std::max(double(camera.nearClip), 1e-4);
+    const double farClip = std::max(double(camera.farClip), nearClip * 2);
+    camera_->setProjection(double(camera.fieldOfView), aspect, nearClip, farClip,
+                           filament::Camera::Fov::VERTICAL);
+    camera_->setModelMatrix(cameraMatrix(camera.object()));
+}
+
+bool FilamentRenderer::draw(const std::shared_ptr<Readback>& readback) const {
+    for (int tries = 0; !renderer_->beginFrame(swapChain_); ++tries) {
+        if (tries == kFrameTries) return false;
+        engine_->flushAndWait();  // the engine is behind: let it catch up rather than skip
+    }
+    renderer_->render(&behind_->view());
+    renderer_->render(view_);
+    if (!over_->empty()) renderer_->render(&over_->view());
+    if (readback) {
+        // The engine owns a share of the buffer until it has written it, however late.
+        auto* held = new std::shared_ptr<Readback>(readback);
+        renderer_->readPixels(
+            0, 0, uint32_t(quality_.width), uint32_t(quality_.height),
+            filament::backend::PixelBufferDescriptor(
+                readback->rgba.data(), readback->rgba.size(),
+                filament::backend::PixelDataFormat::RGBA, filament::backend::PixelDataType::UBYTE,
+                [](void*, size_t, void* user) {
+                    auto* share = static_cast<std::shared_ptr<Readback>*>(user);
+                    (*share)->done = true;
+                    delete share;
+                },
+                held));
+    }
+    renderer_->endFrame();
+    return true;
+}
+
+Pixels FilamentRenderer::readPixels() const {
+    Pixels out;
+    if (!drawnOnce_) return out.error = "no frame rendered", out;
+    auto readback = std::make_shared<Readback>();
+    readback->rgba.resize(size_t(quality_.width) * size_t(quality_.height) * 4);
+    if (!draw(readback)) return out.error = "the frame could not be drawn again", out;
+    for (int tries = 0; !readback->done && tries < kReadbackTries; ++tries) {
+        engine_->flushAndWait();
+        if (!readback->done) draw({});  // the pixels may be handed over a frame later
+    }
+    if (!readback->done) return out.error = "the frame's pixels did not arrive", out;
+    out.width = quality_.width;
+    out.height = quality_.height;
+    out.data = std::shared_ptr<const uint8_t[]>(readback, readback->rgba.data());
+    return out;
+}
+
+size_t FilamentRenderer::drawnRenderables() const {
+    return mirror_->drawn();
+}
+
+}  // namespace vz

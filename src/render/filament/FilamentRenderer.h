@@ -1,0 +1,85 @@
+#pragma once
+// The renderer on Filament (OpenGL through GLX): a native X11 window or a headless pbuffer. Each
+// frame it mirrors the platform scene, applies the display settings and the main camera, draws,
+// and reports the main camera's render. readPixels draws the last frame again and reads it back.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/OverlayBuilder.h"
+#include "render/Renderer.h"
+#include "render/filament/FilamentHeaders.h"
+#include "render/filament/QualitySettings.h"
+
+namespace vz {
+
+class Camera;
+class GpuMeshes;
+class GpuTextures;
+class OverlayPass;
+class SceneMirror;
+class SurfaceMaterials;
+
+class FilamentRenderer : public Renderer {
+  public:
+    // Null, with why, when there is no usable X display or the engine does not start.
+    static std::unique_ptr<FilamentRenderer> create(const RenderTarget& target, std::string& why);
+    FilamentRenderer(const FilamentRenderer&) = delete;
+    FilamentRenderer& operator=(const FilamentRenderer&) = delete;
+    ~FilamentRenderer() override;
+
+    void renderFrame(Engine& engine) override;
+    Pixels readPixels() const override;
+    GraphicsDevice device() const override { return device_; }
+
+    // Renderables drawn by the last frame.
+    size_t drawnRenderables() const;
+    // The viewer's own work in the last frame: settings, camera and scene mirroring.
+    double lastSyncMilliseconds() const { return syncMilliseconds_; }
+    // Waits until the engine has drawn every frame handed to it.
+    void finish() const { engine_->flushAndWait(); }
+
+  private:
+    FilamentRenderer(const RenderTarget& target, GraphicsDevice device);
+    bool start(std::string& why);
+    void makeView();
+    void makeLights();
+    void apply(const FrameQuality& quality);
+    void aim(const Camera& camera);
+    void syncOverlays(Engine& engine, const Camera& camera);
+    struct Readback {
+        std::vector<uint8_t> rgba;
+        std::atomic<bool> done{false};
+    };
+
+    // Draws the views, reading the frame back when asked; false when no frame could begin.
+    bool draw(const std::shared_ptr<Readback>& readback) const;
+
+    RenderTarget target_;
+    GraphicsDevice device_;
+    filament::Engine* engine_ = nullptr;
+    filament::SwapChain* swapChain_ = nullptr;
+    filament::Renderer* renderer_ = nullptr;
+    filament::Scene* scene_ = nullptr;
+    filament::View* view_ = nullptr;
+    filament::Camera* camera_ = nullptr;
+    utils::Entity cameraEntity_;
+    utils::Entity sun_;
+    filament::IndirectLight* ambient_ = nullptr;
+    filament::ColorGrading* grading_ = nullptr;
+    std::unique_ptr<GpuTextures> textures_;
+    std::unique_ptr<GpuMeshes> meshes_;
+    std::unique_ptr<SurfaceMaterials> materials_;
+    std::unique_ptr<SceneMirror> mirror_;
+    OverlayBuilder overlays_;
+    std::vector<OverlayQuad> behindQuads_;  // the background colour, then the canvases behind
+    std::unique_ptr<OverlayPass> behind_;
+    std::unique_ptr<OverlayPass> over_;  // the others
+    FrameQuality quality_;
+    bool drawnOnce_ = false;
+    double syncMilliseconds_ = 0;
+};
+
+}  // namespace vz

@@ -1,0 +1,38 @@
+#include "render/filament/MaterialPackages.h"
+
+#include "render/filament/FilamentHeaders.h"
+
+namespace vz {
+
+namespace {
+
+const uint8_t kLit[] = {
+#include "lit.inc"
+};
+const uint8_t kLitTransparent[] = {
+#include "lit_transparent.inc"
+};
+const uint8_t kOverlay[] = {
+#include "overlay.inc"
+};
+
+}  // namespace
+
+std::span<const uint8_t> MaterialPackages::bytes(Kind kind) {
+    switch (kind) {
+        case Kind::Lit:
+            return kLit;
+        case Kind::LitTransparent:
+            return kLitTransparent;
+        case Kind::Overlay:
+            return kOverlay;
+    }
+    return {};
+}
+
+filament::Material* MaterialPackages::build(filament::Engine& engine, Kind kind) {
+    const std::span<const uint8_t> package = bytes(kind);
+    return filament::Material::Builder().package(package.data(), package.size()).build(engine);
+}
+
+}  // namespace vz

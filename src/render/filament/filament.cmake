@@ -1,0 +1,35 @@
+# The Filament backend of vzcore: links the library, and compiles the materials with matc into
+# byte lists that MaterialPackages.cpp embeds, so that no material file has to be found at run
+# time. The transparent surface variant is the opaque source with its blending switched.
+find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+find_package(X11 REQUIRED)
+
+set(VZ_MATERIAL_SOURCE ${CMAKE_SOURCE_DIR}/src/render/filament/materials)
+set(VZ_MATERIAL_OUT ${CMAKE_BINARY_DIR}/render_materials)
+file(MAKE_DIRECTORY ${VZ_MATERIAL_OUT})
+file(READ ${VZ_MATERIAL_SOURCE}/lit.mat VZ_LIT_SOURCE)
+string(REPLACE "blending : opaque" "blending : transparent" VZ_LIT_SOURCE "${VZ_LIT_SOURCE}")
+string(REPLACE "name : vz_lit" "name : vz_lit_transparent" VZ_LIT_SOURCE "${VZ_LIT_SOURCE}")
+file(CONFIGURE OUTPUT ${VZ_MATERIAL_OUT}/lit_transparent.mat CONTENT "${VZ_LIT_SOURCE}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VZ_MATERIAL_SOURCE}/lit.mat)
+
+set(VZ_MATERIAL_INCLUDES)
+foreach(entry lit:${VZ_MATERIAL_SOURCE}/lit.mat
+              lit_transparent:${VZ_MATERIAL_OUT}/lit_transparent.mat
+              overlay:${VZ_MATERIAL_SOURCE}/overlay.mat)
+  string(REPLACE ":" ";" parts ${entry})
+  list(GET parts 0 name)
+  list(GET parts 1 source)
+  add_custom_command(OUTPUT ${VZ_MATERIAL_OUT}/${name}.inc
+    COMMAND ${VZ_MATC} -p desktop -a opengl -f header -o ${VZ_MATERIAL_OUT}/${name}.inc ${source}
+    DEPENDS ${source} COMMENT "matc ${name}")
+  list(APPEND VZ_MATERIAL_INCLUDES ${VZ_MATERIAL_OUT}/${name}.inc)
+endforeach()
+add_custom_target(vz_materials DEPENDS ${VZ_MATERIAL_INCLUDES})
+add_dependencies(vzcore vz_materials)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/render/filament/MaterialPackages.cpp
+  PROPERTIES OBJECT_DEPENDS "${VZ_MATERIAL_INCLUDES}")
+target_include_directories(vzcore PRIVATE ${VZ_MATERIAL_OUT})
+target_compile_definitions(vzcore PUBLIC VZ_RENDER_FILAMENT=1)
+target_link_libraries(vzcore PUBLIC filament::filament filament::geometry X11::X11 OpenGL::GLX
+  OpenGL::OpenGL)

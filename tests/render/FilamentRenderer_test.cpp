@@ -1,0 +1,235 @@
+// The Filament renderer on the sample showroom at 320 x 180, headless: the outside view matches
+// the committed picture, and what the host changes shows where it should. These need an X
+// display (./vz test starts Xvfb); without one they are skipped.
+#ifdef VZ_RENDER_FILAMENT
+
+#include "render/filament/FilamentRenderer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/post_pass.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
+#include "render/Snapshot.h"
+#include "support/image_compare.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using vztest::ImageRegion;
+
+constexpr float kDt = 1.0f / 30;
+constexpr int kWidth = 320, kHeight = 180;
+const fs::path kReference = fs::path(VZ_SOURCE_DIR) / "tests/render/reference";
+
+// Software rasterisers differ a little between versions: a few levels per channel, and edges.
+constexpr vztest::ImageTolerance kSameLook{24, 0.02};
+
+std::vector<int> pixelAt(const vz::Pixels& p, int x, int y) {
+    const auto rgba = p.rgba().subspan((size_t(y) * size_t(p.width) + size_t(x)) * 4, 4);
+    return {rgba.begin(), rgba.end()};
+}
+
+class FilamentShowroomTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        auto renderer = vz::FilamentRenderer::create({nullptr, kWidth, kHeight}, why);
+        if (!renderer) GTEST_SKIP() << "no renderer here: " << why;
+        renderer_ = renderer.get();
+        vz::SceneManager& scenes = viewer.engine().sceneManager();
+        ASSERT_TRUE(scenes.loadPackage(VZ_SOURCE_DIR "/assets/samples/vehicle.gltf"));
+        auto loading = scenes.loadSceneAsync("Gen2Showroom");
+        ASSERT_TRUE(loading);
+        while (!loading->isDone()) viewer.step(kDt);
+        viewer.setRenderer(std::move(renderer));
+        fastForward(1);
+    }
+
+    // Time passes without drawing, which is slow in software; the last frame is drawn.
+    void fastForward(float seconds) {
+        viewer.engine().setRenderer(nullptr);
+        for (float t = kDt; t < seconds; t += kDt) viewer.step(kDt);
+        viewer.engine().setRenderer(renderer_);
+        viewer.step(kDt);
+    }
+
+    vz::Pixels frame() {
+        vz::Pixels pixels = renderer_->readPixels();
+        EXPECT_EQ(pixels.error, "");
+        return pixels;
+    }
+
+    std::string diffPath(const std::string& name) const {
+        return (fs::path(::testing::TempDir()) / (name + ".diff.png")).string();
+    }
+
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const vz::LogLine& l : viewer.logLines())
+            if (l.level == vz::LogLevel::Error) out.push_back(l.text);
+        return out;
+    }
+
+    vz::Viewer viewer;
+    vz::FilamentRenderer* renderer_ = nullptr;
+};
+
+TEST_F(FilamentShowroomTest, OutsideViewMatchesTheReferencePicture) {
+    const vz::Pixels actual = frame();
+    ASSERT_EQ(actual.width, kWidth);
+    ASSERT_EQ(actual.height, kHeight);
+    const fs::path reference = kReference / "showroom_outside.png";
+    const fs::path written = fs::path(::testing::TempDir()) / "showroom_outside.actual.png";
+    EXPECT_EQ(vz::writePng(actual, written), "");
+    EXPECT_TRUE(vztest::imagesMatch(vztest::loadImage(reference), actual, kSameLook,
+                                    diffPath("showroom_outside")))
+        << "this frame: " << written;
+    EXPECT_GT(renderer_->drawnRenderables(), 20u);
+    EXPECT_THAT(errors(), ::testing::IsEmpty());
+}
+
+TEST_F(FilamentShowroomTest, TheDisplayReportsTheDriversDevice) {
+    const vz::GraphicsDevice& device = viewer.engine().display().device;
+    EXPECT_NE(device.name, vz::GraphicsDevice().name);
+    EXPECT_EQ(device.name, renderer_->device().name);
+    EXPECT_THAT(device.version, ::testing::StartsWith("OpenGL "));
+    EXPECT_GE(device.renderTargets, 1);
+}
+
+TEST_F(FilamentShowroomTest, TheDisplaysResolutionAndOrientationShapeTheFrame) {
+    viewer.engine().display().setResolution(160, 90, false);
+    viewer.step(kDt);
+    vz::Pixels windowed = frame();
+    EXPECT_EQ(windowed.width, 160);
+    EXPECT_EQ(windowed.height, 90);
+    viewer.engine().display().orientation = vz::ScreenOrientation::Portrait;
+    viewer.step(kDt);
+    vz::Pixels portrait = frame();
+    EXPECT_EQ(portrait.width, 90);
+    EXPECT_EQ(portrait.height, 160);
+}
+
+// The sample's backdrop covers the background: without it the host's colour shows, as sent.
+TEST_F(FilamentShowroomTest, TheBackgroundTakesTheHostsColour) {
+    viewer.engine().activeScene()->find("UI/Background")->setActive(false);
+    viewer.step(kDt);
+    EXPECT_THAT(pixelAt(frame(), 4, 4), ElementsAre(49, 77, 121, 255));  // the camera's own
+    viewer.send("APIControl", "SetCameraBGColor", "FF8000");
+    viewer.step(kDt);
+    EXPECT_THAT(pixelAt(frame(), 4, 4), ElementsAre(254, 128, 0, 255));
+}
+
+TEST_F(FilamentShowroomTest, AClosedSceneLeavesNothingDrawn) {
+    ASSERT_GT(renderer_->drawnRenderables(), 0u);
+    viewer.engine().closeAllScenes();
+    viewer.step(kDt);
+    EXPECT_EQ(renderer_->drawnRenderables(), 0u);
+    viewer.engine().sceneManager().loadSceneAsync("Gen2Showroom");
+    fastForward(0.5f);  // and the next one draws from the same shared meshes
+    EXPECT_GT(renderer_->drawnRenderables(), 20u);
+    EXPECT_EQ(frame().error, "");
+}
+
+struct Change {
+    std::string name;
+    std::function<void(vz::Viewer&)> apply;
+    float seconds;        // time for the change to play out
+    ImageRegion region;   // where it must show
+    long long minPixels;  // pixels of the region that must change
+};
+
+void PrintTo(const Change& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FilamentChangeTest : public FilamentShowroomTest,
+                           public ::testing::WithParamInterface<Change> {};
+
+TEST_P(FilamentChangeTest, ShowsInItsRegion) {
+    const Change& change = GetParam();
+    const vz::Pixels before = frame();
+    change.apply(viewer);
+    fastForward(change.seconds);
+    const vz::Pixels after = frame();
+    const vztest::ImageDiff diff = vztest::compareImages(before, after, 24, change.region);
+    ASSERT_EQ(diff.error, "");
+    EXPECT_GE(diff.differing, change.minPixels) << diff.describe();
+    if (diff.differing < change.minPixels)
+        vztest::writeDifferenceImage(before, after, 24, diffPath(change.name), change.region);
+}
+
+void send(vz::Viewer& v, const char* object, const char* operation, const char* text) {
+    v.send(object, operation, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Showroom, FilamentChangeTest,
+    ::testing::Values(
+        Change{"FrontRightDoorOpens",
+               [](vz::Viewer& v) { send(v, "APIControl", "DoorControl", "2"); },
+               3.5f,
+               {130, 60, 90, 60},
+               150},
+        Change{"BodyColourSwitches",
+               [](vz::Viewer& v) { send(v, "APIControl", "ConfigureSwitch", "ex_color_0_Aster"); },
+               0.2f,
+               {100, 60, 120, 80},
+               2000},
+        // The head lamps are a few pixels at this size, on the vehicle's far end.
+        Change{"DippedLampsLightUp",
+               [](vz::Viewer& v) { send(v, "CarLight", "OnDippedLights", "1"); },
+               0.2f,
+               {200, 60, 120, 80},
+               6},
+        Change{"MaskAtHalfAlphaDimsTheView",
+               [](vz::Viewer& v) {
+                   vz::Object* mask = v.engine().find("Mask");
+                   ASSERT_NE(mask, nullptr);
+                   mask->getComponent<vz::Image>()->color = {0, 0, 0, 0.5f};
+               },
+               0.1f,
+               {0, 0, kWidth, kHeight},
+               kWidth* kHeight * 9 / 10},
+        Change{"WrapFilmShowsItsImage",
+               [](vz::Viewer& v) {
+                   send(v, "APIControl", "SetPPF", VZ_SOURCE_DIR "/assets/samples/wrap.png");
+                   v.step(kDt);  // the command queues the load, which another thread does
+                   v.engine().textureLoader().waitIdle();
+               },
+               0.5f,
+               {60, 40, 200, 100},
+               500},
+        // Both passes are on in the sample: without them the vehicle's edges are stepped.
+        Change{
+            "AntialiasingPassesOff",
+            [](vz::Viewer& v) {
+                send(v, "APIControl", "SetFXAA", "0");
+                v.engine().find("MainCamera")->getComponent<vz::Antialiasing>()->setEnabled(false);
+            },
+            0.1f,
+            {0, 0, kWidth, kHeight},
+            30},
+        Change{"InactiveVehicleDisappears",
+               [](vz::Viewer& v) {
+                   vz::Object* vehicle = v.engine().find("Vehicle");
+                   ASSERT_NE(vehicle, nullptr);
+                   vehicle->setActive(false);
+               },
+               0.1f,
+               {100, 60, 120, 80},
+               120 * 80 / 2}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+#endif  // VZ_RENDER_FILAMENT
