@@ -30,9 +30,11 @@ TypeBuilder<T>& graphicFields(TypeBuilder<T>& t) {
 VZ_REGISTER(Image, "Image", graphicFields(t).field("sprite", &Image::sprite))
 VZ_REGISTER(Text, "Text", graphicFields(t).field("text", &Text::text))
 VZ_REGISTER(Toggle, "Toggle", t.field("isOn", &Toggle::isOn_))
-VZ_REGISTER(
-    Canvas, "Canvas",
-    t.field("sortingOrder", &Canvas::sortingOrder).field("behindScene", &Canvas::behindScene))
+VZ_REGISTER(Canvas, "Canvas",
+            t.field("sortingOrder", &Canvas::sortingOrder)
+                .field("behindScene", &Canvas::behindScene)
+                .field("worldSpace", &Canvas::worldSpace)
+                .field("size", &Canvas::size))
 VZ_REGISTER(EventSystem, "EventSystem", (void)t)
 
 ScreenRect Graphic::screenRect(const Display& display) const {
@@ -67,13 +69,34 @@ void Toggle::addValueChangedListener(const Lifetime& owner, ValueChanged listene
     listeners_.push_back({&owner, std::move(listener)});
 }
 
-std::vector<Canvas*> Canvas::inDrawOrder(const Engine& engine) {
+namespace {
+
+std::vector<Canvas*> activeCanvases(const Engine& engine, bool worldSpace) {
     std::vector<Canvas*> canvases;
     for (const auto& scene : engine.scenes())
         scene->forEachObject([&](Object& o) {
             for (Canvas* c : o.getComponents<Canvas>())
-                if (c->isActiveAndEnabled() && !o.destroying()) canvases.push_back(c);
+                if (c->isActiveAndEnabled() && !o.destroying() && c->worldSpace == worldSpace)
+                    canvases.push_back(c);
         });
+    return canvases;
+}
+
+}  // namespace
+
+std::vector<Canvas*> Canvas::inWorld(const Engine& engine) {
+    return activeCanvases(engine, true);
+}
+
+ScreenRect Canvas::worldRect(const Graphic& g) const {
+    auto at = [&](Vec2 anchor, Vec2 offset) {
+        return Vec2{(anchor.x - 0.5f) * size.x, (anchor.y - 0.5f) * size.y} + offset;
+    };
+    return {at(g.anchorMin, g.offsetMin), at(g.anchorMax, g.offsetMax)};
+}
+
+std::vector<Canvas*> Canvas::inDrawOrder(const Engine& engine) {
+    std::vector<Canvas*> canvases = activeCanvases(engine, false);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return std::pair(!a->behindScene, a->sortingOrder) <
                std::pair(!b->behindScene, b->sortingOrder);

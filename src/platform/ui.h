@@ -84,8 +84,9 @@ class Toggle : public Component {
     std::vector<Listener> listeners_;
 };
 
-// A screen-space canvas: the elements on objects below it are drawn over the scene, and its
-// ray test finds them.
+// A canvas: the elements on objects below it are drawn over the scene, and its ray test finds
+// them. A world-space canvas instead lays its elements out in the plane of its object (a label
+// on a part of the vehicle): see worldRect.
 class Canvas : public Component {
     VZ_COMPONENT(Canvas)
   public:
@@ -93,10 +94,21 @@ class Canvas : public Component {
     // Drawn behind the vehicle, over the background colour (a backdrop picture) rather than
     // over the scene; such canvases come before every other in draw order and ray tests.
     bool behindScene = false;
+    // Drawn in the scene, in the object's local XY plane, centred on its origin, reading
+    // correctly from its +Z side (x to the right, y up); it takes no part in screen drawing nor
+    // in the screen ray test.
+    bool worldSpace = false;
+    Vec2 size{1, 1};  // metres, for a world-space canvas: what its elements' anchors divide
 
-    // Every active canvas of the open scenes, first drawn first: those behind the scene, then
-    // the rest, each by sorting order, equal orders in scene order.
+    // Every active screen-space canvas of the open scenes, first drawn first: those behind the
+    // scene, then the rest, each by sorting order, equal orders in scene order.
     static std::vector<Canvas*> inDrawOrder(const Engine& engine);
+    // Every active world-space canvas of the open scenes, in scene order.
+    static std::vector<Canvas*> inWorld(const Engine& engine);
+    // An element's rectangle on this world-space canvas, in metres in the canvas object's local
+    // XY plane: anchors are fractions of size from the canvas's lower-left corner (the canvas is
+    // centred on the origin), offsets are metres.
+    ScreenRect worldRect(const Graphic& graphic) const;
     // The enabled elements of this canvas on active objects, first drawn first (hierarchy
     // order); a nested canvas keeps its own. Empty while the canvas is not active.
     std::vector<Graphic*> graphics() const;

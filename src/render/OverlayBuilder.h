@@ -1,6 +1,7 @@
 #pragma once
 // The screen-space interface as a flat list of quads, independent of any graphics API: every
 // active image and text under every active canvas, in the order they are drawn.
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,6 +29,15 @@ struct OverlayQuad {
     std::shared_ptr<const Pixels> image;
 };
 
+// One rectangle of a world-space canvas, drawn in the scene: its corners in world coordinates
+// (lower left, lower right, upper right, upper left as seen from the canvas's front), the
+// image's first row along the upper edge; colour and image as for an OverlayQuad.
+struct WorldQuad {
+    std::array<Vec3, 4> corners;
+    Color color;
+    std::shared_ptr<const Pixels> image;
+};
+
 class OverlayBuilder {
   public:
     explicit OverlayBuilder(std::string fontPath = TextRaster::defaultFontPath);
@@ -39,15 +49,24 @@ class OverlayBuilder {
     const std::vector<OverlayQuad>& build(Engine& engine, const Display& display);
     // The quads of the canvases behind the scene, from the same call, in the same order.
     const std::vector<OverlayQuad>& behindScene() const { return behind_; }
+    // The elements of the world-space canvases, from the same call, canvases in scene order and
+    // each one's elements in hierarchy order. Text labels are rasterised at kWorldTextPixels
+    // per line whatever their size in metres, so that they stay sharp up close.
+    const std::vector<WorldQuad>& worldQuads() const { return world_; }
+    static constexpr int kWorldTextPixels = 64;
 
   private:
     using Quads = std::vector<OverlayQuad>;
     void addImage(Engine& engine, const Image& image, ScreenRect rect, Quads& out);
     void addText(Engine& engine, const Text& text, ScreenRect rect, Quads& out);
+    void buildWorld(Engine& engine);
+    void addWorld(Engine& engine, const Canvas& canvas, const Graphic& graphic);
+    std::shared_ptr<const Pixels> textLabel(Engine& engine, const Text& text, int pixelSize);
     std::shared_ptr<const Pixels> spritePixels(Engine& engine, const Texture& sprite);
 
     Quads quads_;
     Quads behind_;
+    std::vector<WorldQuad> world_;
     TextRaster text_;
     bool fontReported_ = false;
     // Sprites drawn last frame and this one; a texture leaves once no element shows it.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/post_pass.h"
 #include "platform/scene_manager.h"
@@ -229,6 +230,59 @@ INSTANTIATE_TEST_SUITE_P(
                {100, 60, 120, 80},
                120 * 80 / 2}),
     [](const auto& info) { return info.param.name; });
+
+// The middle of the frame, where the plate is, and the labels on it.
+const vztest::ImageRegion kPlate{100, 60, 120, 60};
+const char* const kFrontLabels[] = {"PlateFrontProvince", "PlateFrontFirst", "PlateFrontRest"};
+
+// The licence plates are world-space canvases, seen up close.
+class FilamentPlateTest : public FilamentShowroomTest {
+  protected:
+    void SetUp() override {
+        FilamentShowroomTest::SetUp();
+        if (!renderer_) return;
+        aimAtFrontPlate();
+    }
+
+    // The camera rig is stopped and the camera put 80 cm in front of the plate.
+    void aimAtFrontPlate() {
+        vz::Camera* camera = vz::Camera::main(viewer.engine());
+        ASSERT_NE(camera, nullptr);
+        for (const auto& c : camera->object().components())
+            if (c.get() != camera) c->setEnabled(false);
+        vz::Object* plate = viewer.engine().find("PlateFront");
+        ASSERT_NE(plate, nullptr);
+        const vz::Vec3 at = plate->position();
+        camera->object().setPosition(plate->transformPoint({0, 0, 0.8f}));
+        camera->object().lookAt(at);
+    }
+
+    vz::Pixels stepped() {
+        viewer.step(kDt);
+        return frame();
+    }
+
+    long long changed(const vz::Pixels& a, const vz::Pixels& b) {
+        const vztest::ImageDiff diff = vztest::compareImages(a, b, 24, kPlate);
+        EXPECT_EQ(diff.error, "");
+        return diff.differing;
+    }
+};
+
+TEST_F(FilamentPlateTest, ThePlateShowsTheHostsTextAndIsBlankWithoutOne) {
+    const vz::Pixels sample = stepped();
+    viewer.send("APIControl", "SetLicensePlate", "粤B12345D");
+    const vz::Pixels sent = stepped();
+    EXPECT_GT(changed(sample, sent), 100);
+
+    for (const char* name : kFrontLabels)
+        viewer.engine().find(name)->getComponent<vz::Text>()->text = "";
+    const vz::Pixels empty = stepped();
+    EXPECT_GT(changed(sent, empty), 100);
+    // An empty label draws nothing: the same as no label at all.
+    for (const char* name : kFrontLabels) viewer.engine().find(name)->setActive(false);
+    EXPECT_EQ(changed(empty, stepped()), 0);
+}
 
 }  // namespace
 

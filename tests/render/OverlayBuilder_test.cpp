@@ -197,6 +197,41 @@ TEST_F(OverlayBuilderTest, ATextLabelIsCentredOnItsElementAndSizedByItsHeight) {
     EXPECT_EQ(build().at(0).image, q.image);  // a static label is not drawn again
 }
 
+// A world-space canvas 2 m x 1 m at (1, 2, 3), turned a quarter about y: its x runs along -z.
+TEST_F(OverlayBuilderTest, WorldSpaceElementsAreLaidOutInTheCanvasPlaneInMetres) {
+    vz::Canvas& plate = canvas("Plate");
+    plate.worldSpace = true;
+    plate.size = {2, 1};
+    plate.object().setPosition({1, 2, 3});
+    plate.object().setEulerAngles({0, 90, 0});
+    vz::Image& panel = element("Panel", plate);
+    panel.offsetMin = {0.5f, 0.25f};
+    panel.offsetMax = {-0.5f, -0.25f};
+    auto& label = element<vz::Text>("Label", plate);
+    label.text = "京A";
+    label.anchorMin = label.anchorMax = {0.75f, 0.5f};
+    label.offsetMin = {-0.2f, -0.05f};
+    label.offsetMax = {0.2f, 0.05f};
+
+    EXPECT_THAT(drawn(), ::testing::IsEmpty());                            // not on the screen
+    EXPECT_THAT(vz::Canvas::inDrawOrder(engine()), ::testing::IsEmpty());  // nor in ray tests
+    const std::vector<vz::WorldQuad>& world = builder.worldQuads();
+    ASSERT_EQ(world.size(), 2u);
+    auto near = [](vz::Vec3 a, vz::Vec3 b) { return (a - b).magnitude() < 1e-4f; };
+    const vz::Vec3 expected[] = {
+        {1, 1.75f, 3.5f}, {1, 1.75f, 2.5f}, {1, 2.25f, 2.5f}, {1, 2.25f, 3.5f}};
+    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(near(world[0].corners[i], expected[i])) << i;
+    EXPECT_EQ(world[0].image, nullptr);
+
+    // The line is 10 cm high, rasterised sharp, in its own proportions, centred at x = 0.5.
+    const vz::WorldQuad& text = world[1];
+    ASSERT_TRUE(text.image);
+    EXPECT_EQ(text.image->height, vz::OverlayBuilder::kWorldTextPixels);
+    const float width = 0.1f * float(text.image->width) / float(text.image->height);
+    EXPECT_TRUE(near(text.corners[0], {1, 1.95f, 3 - 0.5f + width / 2}));
+    EXPECT_TRUE(near(text.corners[2], {1, 2.05f, 3 - 0.5f - width / 2}));
+}
+
 TEST_F(OverlayBuilderTest, WithoutAFontLabelsAreLeftOutAndTheRestIsDrawn) {
     vz::OverlayBuilder noFont("/nonexistent/font.ttc");
     vz::Canvas& ui = canvas("UI");

@@ -514,24 +514,34 @@ class VehicleBuilder {
         }
     }
 
+    // Each plate is a world-space canvas turned so that its front faces out of the vehicle; the
+    // plate's box sits just behind the canvas plane, so that the labels are not inside it.
     void plates() {
         SceneNode& group = root_.add("Plates").note("licence plates");
         v_.plateGroup = &group;
+        const vz::Vec2 plateSize{0.48f, 0.14f};
         for (bool front : {true, false}) {
             const std::string key = front ? "PlateFront" : "PlateRear";
-            // Read from outside: left to right runs toward +z at the front, -z at the rear.
-            const float along = front ? 1.0f : -1.0f;
-            const float face = front ? -0.006f : 0.006f;
-            SceneNode& plate = part(group, key, {front ? -2.32f : 2.32f, front ? 0.45f : 0.55f, 0},
-                                    "PlateWhite", {0.01f, 0.14f, 0.48f});
-            auto label = [&](const char* suffix, float z, const char* text) -> const SceneNode* {
+            SceneNode& plate =
+                group.add(key)
+                    .at({front ? -2.32f : 2.32f, front ? 0.45f : 0.55f, 0})
+                    .turned({0, front ? -90.0f : 90.0f, 0})
+                    .show(pkg_.box(key, "PlateWhite", {plateSize.x, plateSize.y, 0.01f},
+                                   {0, 0, -0.007f}))
+                    .with("Canvas", {{"worldSpace", true},
+                                     {"size", field::floats({plateSize.x, plateSize.y})}});
+            // Centred on the canvas: x from its middle, each line 8 cm high.
+            auto label = [&](const char* suffix, float x, const char* text) -> const SceneNode* {
                 return &plate.add(key + suffix)
-                            .at({face, 0, z * along})
                             .with("Text", {{"text", text},
-                                           {"color", field::color({0.05f, 0.05f, 0.05f, 1})}});
+                                           {"color", field::color({0.05f, 0.05f, 0.05f, 1})},
+                                           {"anchorMin", field::floats({0.5f, 0.5f})},
+                                           {"anchorMax", field::floats({0.5f, 0.5f})},
+                                           {"offsetMin", field::floats({x - 0.04f, -0.04f})},
+                                           {"offsetMax", field::floats({x + 0.04f, 0.04f})}});
             };
-            const SceneNode* province = label("Province", -0.19f, "京");
-            const SceneNode* first = label("First", -0.13f, "A");
+            const SceneNode* province = label("Province", -0.195f, "京");
+            const SceneNode* first = label("First", -0.125f, "A");
             const SceneNode* rest = label("Rest", 0.05f, "D12345");
             plate.with("VZCarPlate", {{"province", field::node(*province)},
                                       {"first", field::node(*first)},

@@ -84,7 +84,13 @@ bool FilamentRenderer::start(std::string& why) {
     materials_ = std::make_unique<SurfaceMaterials>(*engine_, *textures_);
     behind_ = std::make_unique<OverlayPass>(*engine_, *textures_, "behind");
     over_ = std::make_unique<OverlayPass>(*engine_, *textures_, "over");
-    if (!materials_->ready() || !behind_->ready() || !over_->ready())
+    // In the post-processed scene: sRGB images and colours are converted as surfaces' are, and
+    // labels seen from afar are filtered over their mipmaps.
+    using Sampler = filament::TextureSampler;
+    world_ = std::make_unique<QuadBatch>(
+        *engine_, *textures_, *scene_, MaterialPackages::Kind::World, GpuTextures::Encoding::Srgb,
+        Sampler(Sampler::MinFilter::LINEAR_MIPMAP_LINEAR, Sampler::MagFilter::LINEAR));
+    if (!materials_->ready() || !behind_->ready() || !over_->ready() || !world_->ready())
         return why = "the embedded materials were refused", false;
     mirror_ = std::make_unique<SceneMirror>(*engine_, *scene_, *meshes_, *materials_);
     makeView();
@@ -96,6 +102,7 @@ FilamentRenderer::~FilamentRenderer() {
     if (!engine_) return;
     engine_->flushAndWait();
     mirror_.reset();
+    world_.reset();
     over_.reset();
     behind_.reset();
     materials_.reset();
@@ -187,6 +194,19 @@ void FilamentRenderer::syncOverlays(Engine& engine, const Camera& camera) {
     behindQuads_.insert(behindQuads_.end(), behind.begin(), behind.end());
     behind_->sync(behindQuads_, display, view_->getViewport());
     over_->sync(over, display, view_->getViewport());
+    syncWorldQuads();
+}
+
+void FilamentRenderer::syncWorldQuads() {
+    worldQuads_.clear();
+    for (const WorldQuad& q : overlays_.worldQuads()) {
+        const float3 rgb = SurfaceMaterials::linear(q.color);
+        QuadBatch::Quad& out = worldQuads_.emplace_back(
+            QuadBatch::Quad{{}, {rgb.x, rgb.y, rgb.z, q.color.a}, q.image.get()});
+        for (size_t i = 0; i < 4; ++i)
+            out.corners[i] = float3{q.corners[i].x, q.corners[i].y, q.corners[i].z};
+    }
+    world_->sync(worldQuads_);
 }
 
 void FilamentRenderer::apply(const FrameQuality& q) {

@@ -11,6 +11,7 @@
 #include "render/OverlayBuilder.h"
 #include "render/Renderer.h"
 #include "render/filament/FilamentHeaders.h"
+#include "render/filament/QuadBatch.h"
 #include "render/filament/QualitySettings.h"
 
 namespace vz {
@@ -49,6 +50,7 @@ class FilamentRenderer : public Renderer {
     void apply(const FrameQuality& quality);
     void aim(const Camera& camera);
     void syncOverlays(Engine& engine, const Camera& camera);
+    void syncWorldQuads();
     struct Readback {
         std::vector<uint8_t> rgba;
         std::atomic<bool> done{false};
@@ -77,6 +79,8 @@ class FilamentRenderer : public Renderer {
     std::vector<OverlayQuad> behindQuads_;  // the background colour, then the canvases behind
     std::unique_ptr<OverlayPass> behind_;
     std::unique_ptr<OverlayPass> over_;  // the others
+    std::unique_ptr<QuadBatch> world_;   // the world-space canvases, in the scene
+    std::vector<QuadBatch::Quad> worldQuads_;
     FrameQuality quality_;
     bool drawnOnce_ = false;
     double syncMilliseconds_ = 0;

@@ -15,6 +15,9 @@ const uint8_t kLitTransparent[] = {
 const uint8_t kOverlay[] = {
 #include "overlay.inc"
 };
+const uint8_t kWorld[] = {
+#include "world.inc"
+};
 
 }  // namespace
 
@@ -26,6 +29,8 @@ std::span<const uint8_t> MaterialPackages::bytes(Kind kind) {
             return kLitTransparent;
         case Kind::Overlay:
             return kOverlay;
+        case Kind::World:
+            return kWorld;
     }
     return {};
 }

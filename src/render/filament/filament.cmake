@@ -1,6 +1,7 @@
 # The Filament backend of vzcore: links the library, and compiles the materials with matc into
 # byte lists that MaterialPackages.cpp embeds, so that no material file has to be found at run
-# time. The transparent surface variant is the opaque source with its blending switched.
+# time. The transparent surface variant is the opaque source with its blending switched; the
+# world-space canvases' material is the overlay one placed in the scene and depth-tested.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 find_package(X11 REQUIRED)
 
@@ -11,12 +12,19 @@ file(READ ${VZ_MATERIAL_SOURCE}/lit.mat VZ_LIT_SOURCE)
 string(REPLACE "blending : opaque" "blending : transparent" VZ_LIT_SOURCE "${VZ_LIT_SOURCE}")
 string(REPLACE "name : vz_lit" "name : vz_lit_transparent" VZ_LIT_SOURCE "${VZ_LIT_SOURCE}")
 file(CONFIGURE OUTPUT ${VZ_MATERIAL_OUT}/lit_transparent.mat CONTENT "${VZ_LIT_SOURCE}" @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VZ_MATERIAL_SOURCE}/lit.mat)
+file(READ ${VZ_MATERIAL_SOURCE}/overlay.mat VZ_WORLD_SOURCE)
+string(REPLACE "vertexDomain : device" "vertexDomain : object" VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
+string(REPLACE "depthCulling : false" "depthCulling : true" VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
+string(REPLACE "name : vz_overlay" "name : vz_world_quad" VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
+file(CONFIGURE OUTPUT ${VZ_MATERIAL_OUT}/world.mat CONTENT "${VZ_WORLD_SOURCE}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VZ_MATERIAL_SOURCE}/lit.mat
+  ${VZ_MATERIAL_SOURCE}/overlay.mat)
 
 set(VZ_MATERIAL_INCLUDES)
 foreach(entry lit:${VZ_MATERIAL_SOURCE}/lit.mat
               lit_transparent:${VZ_MATERIAL_OUT}/lit_transparent.mat
-              overlay:${VZ_MATERIAL_SOURCE}/overlay.mat)
+              overlay:${VZ_MATERIAL_SOURCE}/overlay.mat
+              world:${VZ_MATERIAL_OUT}/world.mat)
   string(REPLACE ":" ";" parts ${entry})
   list(GET parts 0 name)
   list(GET parts 1 source)
