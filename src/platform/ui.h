@@ -92,7 +92,7 @@ class Canvas : public Component {
   public:
     int sortingOrder = 0;  // a higher order is drawn over a lower one
     // Drawn behind the vehicle, over the background colour (a backdrop picture) rather than
-    // over the scene; such canvases come before every other in draw order and ray tests.
+    // over the scene; such canvases are drawn before, and hit after, every other.
     bool behindScene = false;
     // Drawn in the scene, in the object's local XY plane, centred on its origin, reading
     // correctly from its +Z side (x to the right, y up); it takes no part in screen drawing nor
