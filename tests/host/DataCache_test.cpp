@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "support/core_fixture.h"
 #include "support/temp_folder.h"
 #include "viewer/viewer.h"
 
@@ -33,12 +34,7 @@ struct ViewerRun {
             &viewer.engine().createScene("Test").createObject("Cache").addComponent<DataCache>();
     }
     vz::Preferences& prefs() { return viewer.engine().prefs(); }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const vz::LogLine& l : viewer.logLines())
-            if (l.level == vz::LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
+    std::vector<std::string> errors() const { return vztest::errorLines(viewer); }
 
     vz::Viewer viewer;
     DataCache* cache = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
 #include "render/Snapshot.h"
+#include "support/core_fixture.h"
 #include "support/image_compare.h"
 #include "viewer/viewer.h"
 
@@ -74,12 +75,7 @@ class FilamentShowroomTest : public ::testing::Test {
         return (fs::path(::testing::TempDir()) / (name + ".diff.png")).string();
     }
 
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const vz::LogLine& l : viewer.logLines())
-            if (l.level == vz::LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
+    std::vector<std::string> errors() const { return vztest::errorLines(viewer); }
 
     vz::Viewer viewer;
     vz::FilamentRenderer* renderer_ = nullptr;

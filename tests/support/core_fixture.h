@@ -29,6 +29,14 @@ inline vz::Value nodeRef(std::string path) {
     return vz::Value::Members{{"node", std::move(path)}};
 }
 
+// The texts of the viewer's error lines so far, oldest first.
+inline std::vector<std::string> errorLines(const vz::Viewer& viewer) {
+    std::vector<std::string> out;
+    for (const vz::LogLine& l : viewer.logLines())
+        if (l.level == vz::LogLevel::Error) out.push_back(l.text);
+    return out;
+}
+
 class CoreTest : public ::testing::Test {
   protected:
     vz::Engine& engine() { return viewer.engine(); }
@@ -41,12 +49,7 @@ class CoreTest : public ::testing::Test {
         ASSERT_NE(binding, nullptr) << "no field " << field;
         binding->set(c, value, context);
     }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const vz::LogLine& l : viewer.logLines())
-            if (l.level == vz::LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
+    std::vector<std::string> errors() const { return errorLines(viewer); }
     void steps(int count, float dt) {
         for (int i = 0; i < count; ++i) viewer.step(dt);
     }
