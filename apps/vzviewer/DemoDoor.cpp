@@ -5,14 +5,8 @@
 
 namespace vzviewer {
 
-VZ_REGISTER(DemoDoor, "DemoDoor",
-            t.field("openAngles", &DemoDoor::openAngles)
-                .field("swingTime", &DemoDoor::swingTime)
-                .field("reporter", &DemoDoor::reporter)
-                .op("Open", &DemoDoor::Open)
-                .op("Close", &DemoDoor::Close)
-                .op("Toggle", &DemoDoor::Toggle)
-                .op("SwingTime", &DemoDoor::SwingTime))
+VZ_REGISTER(DemoDoor, "DemoDoor", VZ_FIELDS(t, openAngles, swingTime, reporter);
+            VZ_OPS(t, Open, Close, Toggle, SwingTime))
 
 void DemoDoor::onCreate() {
     closedAngles_ = object().localEulerAngles();

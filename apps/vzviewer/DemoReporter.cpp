@@ -1,11 +1,10 @@
 #include "vzviewer/DemoReporter.h"
 
-#include "host/VZNativeCaller.h"
+#include "base/VZNativeCaller.h"
 
 namespace vzviewer {
 
-VZ_REGISTER(DemoReporter, "DemoReporter",
-            t.field("settleDelay", &DemoReporter::settleDelay).op("Echo", &DemoReporter::Echo))
+VZ_REGISTER(DemoReporter, "DemoReporter", VZ_FIELDS(t, settleDelay); VZ_OPS(t, Echo))
 
 void DemoReporter::Echo(const std::string& text) {
     VZNativeCaller::CallNative("VR:Demo:Echo:" + text);

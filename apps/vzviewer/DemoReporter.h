@@ -3,7 +3,7 @@
 // door stops, that the door has settled.
 #include <string>
 
-#include "host/BaseMonBehaviour.h"
+#include "base/BaseMonBehaviour.h"
 #include "platform/registry.h"
 
 namespace vzviewer {

@@ -29,6 +29,8 @@ void buildDemo(vz::Scene& scene) {
 }  // namespace
 
 void registerDemoScene() {
+    DemoReporter::staticType();
+    DemoDoor::staticType();
     vz::Engine::registerBuiltinScene("Demo", buildDemo);
 }
 

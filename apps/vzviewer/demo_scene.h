@@ -10,7 +10,8 @@
 
 namespace vzviewer {
 
-// Registers the scene with the engine's built-in scenes; calling it again changes nothing.
+// Registers the scene with the engine's built-in scenes and its component types with the
+// registry; calling it again changes nothing.
 void registerDemoScene();
 
 }  // namespace vzviewer

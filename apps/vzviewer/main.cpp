@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/package.h"
+#include "viewer/viewer.h"
 #include "vzviewer/TraceOutput.h"
 #include "vzviewer/demo_scene.h"
 #include "vzviewer/session_runner.h"
@@ -48,7 +49,6 @@ std::optional<Options> parseOptions(int argc, char** argv) {
 // Runs the script's lines (none for stdin in a window, which reads stdin itself); in a window,
 // then stdin's lines while it stays open.
 int runSession(const Options& options, std::istream* script, const std::filesystem::path& folder) {
-    vzviewer::registerDemoScene();
     vzviewer::TraceOutput trace;
     vzviewer::SessionRunner runner(trace.stream());
     runner.setScriptFolder(folder);
@@ -108,6 +108,8 @@ extern "C" const char* __lsan_default_options() {
 #endif
 
 int main(int argc, char** argv) {
+    vz::Viewer::registerTypes();
+    vzviewer::registerDemoScene();
     std::string first = argc >= 2 ? argv[1] : "";
     if (first == "--check") {
         if (argc == 3) return checkPackage(argv[2]);

@@ -1,15 +1,12 @@
 #include "appearance/CarWrapControl.h"
 
+#include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
 
-VZ_REGISTER(CarWrapControl, "CarWrapControl", t.field("carPhysics", &CarWrapControl::carPhysics);
-            t.field("carWrapMat", &CarWrapControl::carWrapMat);
-            t.field("carWraps", &CarWrapControl::carWraps);
-            t.field("wrapsPos", &CarWrapControl::wrapsPos);
-            t.field("wrapsRot", &CarWrapControl::wrapsRot);
-            t.field("wrapsScale", &CarWrapControl::wrapsScale);
-            t.op("LoadUVTexture", &CarWrapControl::LoadUVTexture))
+VZ_REGISTER(CarWrapControl, "CarWrapControl", VZ_FIELDS(t, carPhysics); VZ_FIELDS(t, carWrapMat);
+            VZ_FIELDS(t, carWraps); VZ_FIELDS(t, wrapsPos); VZ_FIELDS(t, wrapsRot);
+            VZ_FIELDS(t, wrapsScale); VZ_OPS(t, LoadUVTexture))
 
 void CarWrapControl::InitCarWraps() {
     const auto& nodes = carPhysics->carWrapsNode;

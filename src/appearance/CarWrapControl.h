@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/material.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
 #include "platform/routine.h"
+
+namespace Vz::vzapp {
+class VZAPP_CarPhysicsOpeation;
+}
 
 class CarWrapControl : public vz::Component {
     VZ_COMPONENT(CarWrapControl)

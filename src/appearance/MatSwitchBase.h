@@ -14,13 +14,7 @@ class MatSwitchBase : public vz::Component {
   public:
     template <typename T>
     static void describe(vz::TypeBuilder<T>& t) {
-        t.field("Wheels", &MatSwitchBase::Wheels)
-            .field("WheelsMS", &MatSwitchBase::WheelsMS)
-            .field("wheelnum", &MatSwitchBase::wheelnum)
-            .field("DM1", &MatSwitchBase::DM1)
-            .field("doornum", &MatSwitchBase::doornum)
-            .field("CB", &MatSwitchBase::CB)
-            .field("bodynum", &MatSwitchBase::bodynum);
+        VZ_FIELDS(t, Wheels, WheelsMS, wheelnum, DM1, doornum, CB, bodynum);
     }
 
     // Re-applies the stored numbers: wheels, then door trims, then body.

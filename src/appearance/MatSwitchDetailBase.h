@@ -13,11 +13,7 @@ class MatSwitchDetailBase : public vz::Component {
   public:
     template <typename T>
     static void describe(vz::TypeBuilder<T>& t) {
-        t.field("SKMR", &MatSwitchDetailBase::SKMR)
-            .field("MR", &MatSwitchDetailBase::MR)
-            .field("G", &MatSwitchDetailBase::G)
-            .field("Tranmat", &MatSwitchDetailBase::Tranmat)
-            .field("Mats", &MatSwitchDetailBase::Mats);
+        VZ_FIELDS(t, SKMR, MR, G, Tranmat, Mats);
     }
 
     // Shows variant i. A variant outside a non-empty G or Mats aborts (vz::IndexOutOfRange)

@@ -5,9 +5,8 @@
 
 namespace Vz::vzapp {
 
-VZ_REGISTER(VZAPP_CarPlate, "VZAPP_CarPlate", t.field("plates", &VZAPP_CarPlate::plates);
-            t.field("plateTexts", &VZAPP_CarPlate::plateTexts);
-            t.op("updatePlate", &VZAPP_CarPlate::updatePlate))
+VZ_REGISTER(VZAPP_CarPlate, "VZAPP_CarPlate", VZ_FIELDS(t, plates); VZ_FIELDS(t, plateTexts);
+            VZ_OPS(t, updatePlate))
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 namespace Vz::vzapp {
 
-VZ_REGISTER(VZCarPlate, "VZCarPlate", t.field("province", &VZCarPlate::province);
-            t.field("first", &VZCarPlate::first); t.field("rest", &VZCarPlate::rest))
+VZ_REGISTER(VZCarPlate, "VZCarPlate", VZ_FIELDS(t, province); VZ_FIELDS(t, first);
+            VZ_FIELDS(t, rest))
 
 }  // namespace Vz::vzapp

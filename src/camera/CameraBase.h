@@ -12,10 +12,7 @@ class CameraBase : public vz::Component {
   public:
     template <typename T>
     static void describe(vz::TypeBuilder<T>& t) {
-        t.field("minAngle", &CameraBase::minAngle)
-            .field("maxAngle", &CameraBase::maxAngle)
-            .field("canvas", &CameraBase::canvas)
-            .field("eventSystem", &CameraBase::eventSystem);
+        VZ_FIELDS(t, minAngle, maxAngle, canvas, eventSystem);
     }
 
     float minAngle = 5;

@@ -7,24 +7,10 @@
 #include "platform/engine.h"
 
 VZ_REGISTER(CameraZoom, "CameraZoom",
-            t.field("minDistance", &CameraZoom::minDistance)
-                .field("maxDistance", &CameraZoom::maxDistance)
-                .field("mindisin", &CameraZoom::mindisin)
-                .field("maxdisin", &CameraZoom::maxdisin)
-                .field("zoomSpeed", &CameraZoom::zoomSpeed)
-                .field("zoomSpeedin", &CameraZoom::zoomSpeedin)
-                .field("oldPosition1", &CameraZoom::oldPosition1)
-                .field("oldPosition2", &CameraZoom::oldPosition2)
-                .field("desiredDistance", &CameraZoom::desiredDistance)
-                .field("startDistance", &CameraZoom::startDistance)
-                .field("desiredDisIn", &CameraZoom::desiredDisIn)
-                .field("needzoom", &CameraZoom::needzoom)
-                .field("isInnerZoom", &CameraZoom::isInnerZoom)
-                .field("motopos", &CameraZoom::motopos)
-                .field("dis", &CameraZoom::dis)
-                .field("rotatetime", &CameraZoom::rotatetime)
-                .field("zoomSpeedinAPI", &CameraZoom::zoomSpeedinAPI)
-                .field("zoomSpeedAPI", &CameraZoom::zoomSpeedAPI))
+            VZ_FIELDS(t, minDistance, maxDistance, mindisin, maxdisin, zoomSpeed, zoomSpeedin,
+                      oldPosition1, oldPosition2, desiredDistance, startDistance, desiredDisIn,
+                      needzoom, isInnerZoom, motopos, dis, rotatetime, zoomSpeedinAPI,
+                      zoomSpeedAPI))
 
 namespace {
 

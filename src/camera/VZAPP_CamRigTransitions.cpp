@@ -7,8 +7,7 @@
 
 namespace Vz::vzapp {
 
-VZ_REGISTER(VZAPP_CamRigTransitions, "VZAPP_CamRigTransitions",
-            t.field("virtualCameras", &VZAPP_CamRigTransitions::virtualCameras))
+VZ_REGISTER(VZAPP_CamRigTransitions, "VZAPP_CamRigTransitions", VZ_FIELDS(t, virtualCameras))
 
 namespace {
 

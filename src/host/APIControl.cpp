@@ -1,16 +1,11 @@
 #include "host/APIControl.h"
 
-#include "host/VZNativeCaller.h"
+#include "appearance/MatSwitch.h"
+#include "base/VZNativeCaller.h"
 
-VZ_REGISTER(APIControl, "APIControl", describe(t);
-            t.field("MS", &APIControl::MS)
-                .field("isInCar", &APIControl::isInCar)
-                .op("CallJs", &APIControl::CallJs)
-                .op("initALL", &APIControl::initALL)
-                .op("ConfigureSwitch", &APIControl::ConfigureSwitch)
-                .op("SetResolution", &APIControl::SetResolution)
-                .op("ChangeLandscape", &APIControl::ChangeLandscape)
-                .op("VerticalScreen", &APIControl::VerticalScreen))
+VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, MS, isInCar);
+            VZ_OPS(t, CallJs, initALL, ConfigureSwitch, SetResolution, ChangeLandscape,
+                   VerticalScreen))
 
 void APIControl::onCreate() {
     initALL();

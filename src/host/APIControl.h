@@ -4,9 +4,10 @@
 // components and announces that the viewer has started.
 #include <string>
 
-#include "appearance/MatSwitch.h"
 #include "host/CommandSurface.h"
 #include "platform/registry.h"
+
+class MatSwitch;
 
 class APIControl : public CommandSurface<APIControl> {
     VZ_COMPONENT(APIControl)

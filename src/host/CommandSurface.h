@@ -4,7 +4,7 @@
 // collection. Surface is the surface class itself, which holds its generation's switcher in MS.
 #include <string>
 
-#include "host/BaseMonBehaviour.h"
+#include "base/BaseMonBehaviour.h"
 #include "host/ConfigureCode.h"
 #include "host/DisplaySettings.h"
 #include "host/MemoryCollection.h"
@@ -15,9 +15,7 @@ class CommandSurface : public BaseMonBehaviour {
   public:
     template <typename T>
     static void describe(vz::TypeBuilder<T>& t) {
-        t.op("SetFPS", &CommandSurface::SetFPS)
-            .op("SetMSAA", &CommandSurface::SetMSAA)
-            .op("SetFXAA", &CommandSurface::SetFXAA);
+        VZ_OPS(t, SetFPS, SetMSAA, SetFXAA);
     }
 
     void SetFPS(const std::string& str) { DisplaySettings::setFPS(engine(), str); }

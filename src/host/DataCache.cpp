@@ -6,10 +6,7 @@
 #include "platform/engine.h"
 
 VZ_REGISTER(DataCache, "DataCache",
-            t.op("SetCarbodyColor", &DataCache::SetCarbodyColor)
-                .op("SetInsideColor", &DataCache::SetInsideColor)
-                .op("SetWheelTYpe", &DataCache::SetWheelTYpe)
-                .op("InitDoor", &DataCache::InitDoor))
+            VZ_OPS(t, SetCarbodyColor, SetInsideColor, SetWheelTYpe, InitDoor))
 
 namespace {
 

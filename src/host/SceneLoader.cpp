@@ -1,14 +1,11 @@
 #include "host/SceneLoader.h"
 
-#include "host/VZNativeCaller.h"
+#include "base/VZNativeCaller.h"
 #include "platform/engine.h"
 #include "platform/parse.h"
 #include "platform/scene_manager.h"
 
-VZ_REGISTER(SceneLoader, "SceneLoader",
-            t.op("LoadScene", &SceneLoader::LoadScene)
-                .op("UnLoadScene", &SceneLoader::UnLoadScene)
-                .op("UnLoadAllScene", &SceneLoader::UnLoadAllScene))
+VZ_REGISTER(SceneLoader, "SceneLoader", VZ_OPS(t, LoadScene, UnLoadScene, UnLoadAllScene))
 
 namespace {
 
@@ -18,10 +15,11 @@ void buildBaseScene(vz::Scene& scene) {
     scene.createObject("SceneLoader").addComponent<SceneLoader>();
 }
 
-[[maybe_unused]] const bool baseSceneRegistered =
-    (vz::Engine::registerBaseScene("Base", buildBaseScene), true);
-
 }  // namespace
+
+void SceneLoader::registerBaseScene() {
+    vz::Engine::registerBaseScene("Base", buildBaseScene);
+}
 
 void SceneLoader::onCreate() {
     VZNativeCaller::CallNative("SceneLoader:loaded:" + engine().sceneManager().activeSceneName());

@@ -2,17 +2,18 @@
 // The host's way to open scenes: it loads a scene package from a file and opens one of its
 // scenes, reporting progress once per frame; it also returns to the base scene and unloads the
 // packages. Every loader announces the active scene when it is created.
-//
-// This file's .cpp also registers the viewer's base scene "Base", build index 0, which carries a
-// loader on an object named "SceneLoader", so that the host can open its first package.
 #include <string>
 
-#include "host/BaseMonBehaviour.h"
+#include "base/BaseMonBehaviour.h"
 #include "platform/registry.h"
 
 class SceneLoader : public BaseMonBehaviour {
     VZ_COMPONENT(SceneLoader)
   public:
+    // Makes the viewer's base scene "Base", build index 0, one that carries a loader on an object
+    // named "SceneLoader", so that the host can open its first package.
+    static void registerBaseScene();
+
     // "<package path>|<scene name>": loads the package, then opens the scene in single mode.
     // Any other number of '|' is ignored.
     void LoadScene(const std::string& pathAndName);

@@ -3,8 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "appearance/CarWrapControl.h"
+#include "appearance/VZAPP_CarPlate.h"
+#include "appearance/vzapp/MatSwitch.h"
+#include "base/VZNativeCaller.h"
 #include "camera/VZAPP_CamRigTransitions.h"
-#include "host/VZNativeCaller.h"
+#include "mechanics/VZAPP_AnimationControl.h"
+#include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
 #include "platform/parse.h"
@@ -12,65 +17,20 @@
 namespace Vz::vzapp {
 
 VZ_REGISTER(VZAPP_APIControl, "VZAPP_APIControl", describe(t);
-            t.field("CPO", &VZAPP_APIControl::CPO)
-                .field("MS", &VZAPP_APIControl::MS)
-                .field("AC", &VZAPP_APIControl::AC)
-                .field("mainVcam", &VZAPP_APIControl::mainVcam)
-                .field("carPlate", &VZAPP_APIControl::carPlate)
-                .field("wrap", &VZAPP_APIControl::wrap)
-                .field("antialiasing", &VZAPP_APIControl::antialiasing)
-                .op("CallNative", &VZAPP_APIControl::CallNative)
-                .op("SetLog", &VZAPP_APIControl::SetLog)
-                .op("FetchState", &VZAPP_APIControl::FetchState)
-                .op("initALL", &VZAPP_APIControl::initALL)
-                .op("ConfigureSwitch", &VZAPP_APIControl::ConfigureSwitch)
-                .op("ControlCarMats", &VZAPP_APIControl::ControlCarMats)
-                .op("SwithAntialiasing", &VZAPP_APIControl::SwithAntialiasing)
-                .op("SetCameraBGColor", &VZAPP_APIControl::SetCameraBGColor)
-                .op("getSystemInfo", &VZAPP_APIControl::getSystemInfo)
-                .op("DoorControl", &VZAPP_APIControl::DoorControl)
-                .op("ControlLFDoor", &VZAPP_APIControl::ControlLFDoor)
-                .op("ControlRFDoor", &VZAPP_APIControl::ControlRFDoor)
-                .op("ControlLRDoor", &VZAPP_APIControl::ControlLRDoor)
-                .op("ControlRRDoor", &VZAPP_APIControl::ControlRRDoor)
-                .op("ControlLFDoorTranslation", &VZAPP_APIControl::ControlLFDoorTranslation)
-                .op("ControlRFDoorTranslation", &VZAPP_APIControl::ControlRFDoorTranslation)
-                .op("ControlLRDoorTranslation", &VZAPP_APIControl::ControlLRDoorTranslation)
-                .op("ControlRRDoorTranslation", &VZAPP_APIControl::ControlRRDoorTranslation)
-                .op("WindowControl", &VZAPP_APIControl::WindowControl)
-                .op("ControlLFWindow", &VZAPP_APIControl::ControlLFWindow)
-                .op("ControlLRWindow", &VZAPP_APIControl::ControlLRWindow)
-                .op("ControlRFWindow", &VZAPP_APIControl::ControlRFWindow)
-                .op("ControlRRWindow", &VZAPP_APIControl::ControlRRWindow)
-                .op("ControlLRSunShine", &VZAPP_APIControl::ControlLRSunShine)
-                .op("ControlRRSunShine", &VZAPP_APIControl::ControlRRSunShine)
-                .op("ControlGasDoor", &VZAPP_APIControl::ControlGasDoor)
-                .op("ControlChargeDoor", &VZAPP_APIControl::ControlChargeDoor)
-                .op("ControlBonnet", &VZAPP_APIControl::ControlBonnet)
-                .op("ControlTailGate", &VZAPP_APIControl::ControlTailGate)
-                .op("ControlSunShade", &VZAPP_APIControl::ControlSunShade)
-                .op("ControlLRealViewMirror", &VZAPP_APIControl::ControlLRealViewMirror)
-                .op("ControlRRealViewMirror", &VZAPP_APIControl::ControlRRealViewMirror)
-                .op("ControlFridgeType", &VZAPP_APIControl::ControlFridgeType)
-                .op("ChangeChargingStation", &VZAPP_APIControl::ChangeChargingStation)
-                .op("ControlCharging", &VZAPP_APIControl::ControlCharging)
-                .op("ControlDischarging", &VZAPP_APIControl::ControlDischarging)
-                .op("ControlChargingSpeed", &VZAPP_APIControl::ControlChargingSpeed)
-                .op("ControlVehicleSpeed", &VZAPP_APIControl::ControlVehicleSpeed)
-                .op("ControlVehicleMaxSpeed", &VZAPP_APIControl::ControlVehicleMaxSpeed)
-                .op("ControlSetLuxOrAce", &VZAPP_APIControl::ControlSetLuxOrAce)
-                .op("ControlHighOrLowModel", &VZAPP_APIControl::ControlHighOrLowModel)
-                .op("SetBackGround", &VZAPP_APIControl::SetBackGround)
-                .op("SetMainCameraRenderCountCallback",
-                    &VZAPP_APIControl::SetMainCameraRenderCountCallback)
-                .op("SetLicensePlate", &VZAPP_APIControl::SetLicensePlate)
-                .op("SetPPF", &VZAPP_APIControl::SetPPF)
-                .op("InTopWindow", &VZAPP_APIControl::InTopWindow)
-                .op("SetKTA_WheelRotation", &VZAPP_APIControl::SetKTA_WheelRotation)
-                .op("SetCamRoatatespeed", &VZAPP_APIControl::SetCamRoatatespeed)
-                .op("ControlCameraAngle", &VZAPP_APIControl::ControlCameraAngle)
-                .op("SetCamDis", &VZAPP_APIControl::SetCamDis)
-                .op("SetCamFOV", &VZAPP_APIControl::SetCamFOV))
+            VZ_FIELDS(t, CPO, MS, AC, mainVcam, carPlate, wrap, antialiasing);
+            VZ_OPS(t, CallNative, SetLog, FetchState, initALL, ConfigureSwitch, ControlCarMats,
+                   SwithAntialiasing, SetCameraBGColor, getSystemInfo, DoorControl, ControlLFDoor,
+                   ControlRFDoor, ControlLRDoor, ControlRRDoor, ControlLFDoorTranslation,
+                   ControlRFDoorTranslation, ControlLRDoorTranslation, ControlRRDoorTranslation,
+                   WindowControl, ControlLFWindow, ControlLRWindow, ControlRFWindow,
+                   ControlRRWindow, ControlLRSunShine, ControlRRSunShine, ControlGasDoor,
+                   ControlChargeDoor, ControlBonnet, ControlTailGate, ControlSunShade,
+                   ControlLRealViewMirror, ControlRRealViewMirror, ControlFridgeType,
+                   ChangeChargingStation, ControlCharging, ControlDischarging, ControlChargingSpeed,
+                   ControlVehicleSpeed, ControlVehicleMaxSpeed, ControlSetLuxOrAce,
+                   ControlHighOrLowModel, SetBackGround, SetMainCameraRenderCountCallback,
+                   SetLicensePlate, SetPPF, InTopWindow, SetKTA_WheelRotation, SetCamRoatatespeed,
+                   ControlCameraAngle, SetCamDis, SetCamFOV))
 
 namespace {
 

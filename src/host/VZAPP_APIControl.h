@@ -5,18 +5,20 @@
 // outside camera's aim.
 #include <string>
 
-#include "appearance/CarWrapControl.h"
-#include "appearance/VZAPP_CarPlate.h"
-#include "appearance/vzapp/MatSwitch.h"
 #include "host/CommandSurface.h"
-#include "mechanics/VZAPP_AnimationControl.h"
-#include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/display.h"
 #include "platform/post_pass.h"
 #include "platform/registry.h"
 #include "platform/rig.h"
 
+class CarWrapControl;
+
 namespace Vz::vzapp {
+
+class MatSwitch;
+class VZAPP_AnimationControl;
+class VZAPP_CarPhysicsOpeation;
+class VZAPP_CarPlate;
 
 class VZAPP_APIControl : public CommandSurface<VZAPP_APIControl> {
     VZ_COMPONENT(VZAPP_APIControl)

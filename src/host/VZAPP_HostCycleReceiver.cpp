@@ -2,17 +2,15 @@
 
 #include <string>
 
+#include "lighting/VZAPP_CarLight.h"
+#include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/engine.h"
 
 namespace Vz::vzapp {
 
 VZ_REGISTER(VZAPP_HostCycleReceiver, "VZAPP_HostCycleReceiver",
-            t.op("AndroidChangeWeather", &VZAPP_HostCycleReceiver::AndroidChangeWeather)
-                .op("AndroidChangeRoad", &VZAPP_HostCycleReceiver::AndroidChangeRoad)
-                .op("AndroidChangeCarSkin", &VZAPP_HostCycleReceiver::AndroidChangeCarSkin)
-                .op("AndroidChangeCarPhysicsOpeation",
-                    &VZAPP_HostCycleReceiver::AndroidChangeCarPhysicsOpeation)
-                .op("AndroidOpenDoor", &VZAPP_HostCycleReceiver::AndroidOpenDoor))
+            VZ_OPS(t, AndroidChangeWeather, AndroidChangeRoad, AndroidChangeCarSkin,
+                   AndroidChangeCarPhysicsOpeation, AndroidOpenDoor))
 
 namespace {
 

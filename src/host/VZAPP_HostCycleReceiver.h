@@ -5,13 +5,14 @@
 // line. The mechanics and the lamp controller are taken from the receiver's own object.
 #include <cstdint>
 
-#include "lighting/VZAPP_CarLight.h"
-#include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
 
 namespace Vz::vzapp {
+
+class VZAPP_CarLight;
+class VZAPP_CarPhysicsOpeation;
 
 class VZAPP_HostCycleReceiver : public vz::Component {
     VZ_COMPONENT(VZAPP_HostCycleReceiver)

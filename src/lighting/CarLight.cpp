@@ -3,35 +3,13 @@
 #include "platform/engine.h"
 
 VZ_REGISTER(CarLight, "CarLight", CarBase::describe(t);
-            t.field("FrontLightBeam", &CarLight::FrontLightBeam)
-                .field("leftDippedLights", &CarLight::leftDippedLights)
-                .field("rightDippedLights", &CarLight::rightDippedLights)
-                .field("widthLamp", &CarLight::widthLamp)
-                .field("widthLamp_L", &CarLight::widthLamp_L)
-                .field("widthLamp_R", &CarLight::widthLamp_R)
-                .field("backLight", &CarLight::backLight)
-                .field("turnLights", &CarLight::turnLights)
-                .field("turnLight_L", &CarLight::turnLight_L)
-                .field("turnLight_R", &CarLight::turnLight_R)
-                .field("doubleFlash", &CarLight::doubleFlash)
-                .field("headLight", &CarLight::headLight)
-                .field("rearFogLight", &CarLight::rearFogLight)
-                .field("lightFrontL_Far", &CarLight::lightFrontL_Far)
-                .field("lightFrontR_Far", &CarLight::lightFrontR_Far);
-            t.op("OnClickDippedLight", &CarLight::OnClickDippedLight)
-                .op("onLowBeamStateChanged", &CarLight::onLowBeamStateChanged)
-                .op("OnClickFarLight", &CarLight::OnClickFarLight)
-                .op("OnClickWidthLamp", &CarLight::OnClickWidthLamp)
-                .op("onParkingLampStateChanged", &CarLight::onParkingLampStateChanged)
-                .op("FrontBigLight", &CarLight::FrontBigLight)
-                .op("RearLight", &CarLight::RearLight)
-                .op("TurnLight", &CarLight::TurnLight)
-                .op("OnClickTurnLightLeft", &CarLight::OnClickTurnLightLeft)
-                .op("OnClickTurnLightRight", &CarLight::OnClickTurnLightRight)
-                .op("OnClickDoubleFlash", &CarLight::OnClickDoubleFlash)
-                .op("OnClickHeadLight", &CarLight::OnClickHeadLight)
-                .op("OnClickRearFogLamp", &CarLight::OnClickRearFogLamp)
-                .op("Lightv", &CarLight::Lightv))
+            VZ_FIELDS(t, FrontLightBeam, leftDippedLights, rightDippedLights, widthLamp,
+                      widthLamp_L, widthLamp_R, backLight, turnLights, turnLight_L, turnLight_R,
+                      doubleFlash, headLight, rearFogLight, lightFrontL_Far, lightFrontR_Far);
+            VZ_OPS(t, OnClickDippedLight, onLowBeamStateChanged, OnClickFarLight, OnClickWidthLamp,
+                   onParkingLampStateChanged, FrontBigLight, RearLight, TurnLight,
+                   OnClickTurnLightLeft, OnClickTurnLightRight, OnClickDoubleFlash,
+                   OnClickHeadLight, OnClickRearFogLamp, Lightv))
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/CarBase.h"
+#include "base/CarBase.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/registry.h"

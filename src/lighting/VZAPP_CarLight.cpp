@@ -6,47 +6,16 @@
 namespace Vz::vzapp {
 
 VZ_REGISTER(VZAPP_CarLight, "VZAPP_CarLight", CarBase::describe(t);
-            t.field("DippedLights", &VZAPP_CarLight::DippedLights)
-                .field("lightFront_Far", &VZAPP_CarLight::lightFront_Far)
-                .field("turnLight_F", &VZAPP_CarLight::turnLight_F)
-                .field("turnLight_B", &VZAPP_CarLight::turnLight_B)
-                .field("GrilleLights_F", &VZAPP_CarLight::GrilleLights_F)
-                .field("SBL", &VZAPP_CarLight::SBL)
-                .field("RearPositionLight", &VZAPP_CarLight::RearPositionLight)
-                .field("HighBrakeLight", &VZAPP_CarLight::HighBrakeLight)
-                .field("Brake_lights_B", &VZAPP_CarLight::Brake_lights_B)
-                .field("Reversing_lights", &VZAPP_CarLight::Reversing_lights)
-                .field("Fog_lights", &VZAPP_CarLight::Fog_lights)
-                .field("licenseLight", &VZAPP_CarLight::licenseLight)
-                .field("ADAS_lights", &VZAPP_CarLight::ADAS_lights)
-                .field("WelcomeLight", &VZAPP_CarLight::WelcomeLight)
-                .field("SideTurnSignalsLight", &VZAPP_CarLight::SideTurnSignalsLight)
-                .field("HazardWarningFlash", &VZAPP_CarLight::HazardWarningFlash)
-                .field("ChargingPortLight", &VZAPP_CarLight::ChargingPortLight)
-                .field("SidePositionLight", &VZAPP_CarLight::SidePositionLight)
-                .field("HALO_lights", &VZAPP_CarLight::HALO_lights)
-                .field("HandleLight", &VZAPP_CarLight::HandleLight);
-            t.op("OnDippedLights", &VZAPP_CarLight::OnDippedLights)
-                .op("OnlightFront_Far", &VZAPP_CarLight::OnlightFront_Far)
-                .op("OnGrilleLights_F", &VZAPP_CarLight::OnGrilleLights_F)
-                .op("OnSBL", &VZAPP_CarLight::OnSBL)
-                .op("OnRearPositionLight", &VZAPP_CarLight::OnRearPositionLight)
-                .op("OnHighBrakeLight", &VZAPP_CarLight::OnHighBrakeLight)
-                .op("OnBrake_lights_B", &VZAPP_CarLight::OnBrake_lights_B)
-                .op("OnReversing_lights", &VZAPP_CarLight::OnReversing_lights)
-                .op("OnFog_lights", &VZAPP_CarLight::OnFog_lights)
-                .op("OnlicenseLight", &VZAPP_CarLight::OnlicenseLight)
-                .op("OnADAS_lights", &VZAPP_CarLight::OnADAS_lights)
-                .op("OnWelcomeLight", &VZAPP_CarLight::OnWelcomeLight)
-                .op("OnturnLight_F", &VZAPP_CarLight::OnturnLight_F)
-                .op("OnturnLight_B", &VZAPP_CarLight::OnturnLight_B)
-                .op("OnSideTurnSignalsLight", &VZAPP_CarLight::OnSideTurnSignalsLight)
-                .op("OnHazardWarningFlash", &VZAPP_CarLight::OnHazardWarningFlash)
-                .op("OnSidePositionLight", &VZAPP_CarLight::OnSidePositionLight)
-                .op("OnHALO_lights", &VZAPP_CarLight::OnHALO_lights)
-                .op("OnExteriorDoorHandleLight", &VZAPP_CarLight::OnExteriorDoorHandleLight)
-                .op("OnChargingPortLight", &VZAPP_CarLight::OnChargingPortLight)
-                .op("StopFlash", &VZAPP_CarLight::StopFlash))
+            VZ_FIELDS(t, DippedLights, lightFront_Far, turnLight_F, turnLight_B, GrilleLights_F,
+                      SBL, RearPositionLight, HighBrakeLight, Brake_lights_B, Reversing_lights,
+                      Fog_lights, licenseLight, ADAS_lights, WelcomeLight, SideTurnSignalsLight,
+                      HazardWarningFlash, ChargingPortLight, SidePositionLight, HALO_lights,
+                      HandleLight);
+            VZ_OPS(t, OnDippedLights, OnlightFront_Far, OnGrilleLights_F, OnSBL,
+                   OnRearPositionLight, OnHighBrakeLight, OnBrake_lights_B, OnReversing_lights,
+                   OnFog_lights, OnlicenseLight, OnADAS_lights, OnWelcomeLight, OnturnLight_F,
+                   OnturnLight_B, OnSideTurnSignalsLight, OnHazardWarningFlash, OnSidePositionLight,
+                   OnHALO_lights, OnExteriorDoorHandleLight, OnChargingPortLight, StopFlash))
 
 namespace {
 

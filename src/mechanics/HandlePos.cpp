@@ -2,8 +2,7 @@
 
 #include "platform/engine.h"
 
-VZ_REGISTER(HandlePos, "HandlePos",
-            t.field("Targetpos", &HandlePos::Targetpos).field("Motopos", &HandlePos::Motopos))
+VZ_REGISTER(HandlePos, "HandlePos", VZ_FIELDS(t, Targetpos, Motopos))
 
 namespace {
 

@@ -1,21 +1,15 @@
 #include "mechanics/VZAPP_AnimationControl.h"
 
 #include "camera/CameraZoom.h"
+#include "host/APIControl.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
 
 namespace Vz::vzapp {
 
 VZ_REGISTER(VZAPP_AnimationControl, "VZAPP_AnimationControl",
-            t.field("AC_RVBTopWindow", &VZAPP_AnimationControl::AC_RVBTopWindow)
-                .field("RVB_TopCover", &VZAPP_AnimationControl::RVB_TopCover)
-                .field("AC_KTAFootSetp", &VZAPP_AnimationControl::AC_KTAFootSetp)
-                .field("KTAHandles", &VZAPP_AnimationControl::KTAHandles)
-                .field("KTA_Wheels", &VZAPP_AnimationControl::KTA_Wheels)
-                .field("TopWindowOpen", &VZAPP_AnimationControl::TopWindowOpen)
-                .field("TopcoverOpen", &VZAPP_AnimationControl::TopcoverOpen)
-                .field("FootStepOpen", &VZAPP_AnimationControl::FootStepOpen)
-                .field("V1", &VZAPP_AnimationControl::V1))
+            VZ_FIELDS(t, AC_RVBTopWindow, RVB_TopCover, AC_KTAFootSetp, KTAHandles, KTA_Wheels,
+                      TopWindowOpen, TopcoverOpen, FootStepOpen, V1))
 
 namespace {
 

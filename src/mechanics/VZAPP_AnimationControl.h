@@ -5,13 +5,14 @@
 // door handles out and in.
 #include <vector>
 
-#include "host/APIControl.h"
-#include "host/BaseMonBehaviour.h"
+#include "base/BaseMonBehaviour.h"
 #include "mechanics/HandlePos.h"
 #include "platform/animator.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
 #include "platform/rig.h"
+
+class APIControl;
 
 namespace Vz::vzapp {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/VZNativeCaller.h"
 #include "camera/VZAPP_CamRigTransitions.h"
 #include "host/VZAPP_APIControl.h"
-#include "host/VZNativeCaller.h"
 #include "platform/abort.h"
 #include "platform/animator.h"
 #include "platform/display.h"
@@ -17,103 +17,27 @@ namespace Vz::vzapp {
 
 using Self = VZAPP_CarPhysicsOpeation;
 
-VZ_REGISTER(VZAPP_CarPhysicsOpeation, "VZAPP_CarPhysicsOpeation", CarBase::describe(t);
-            t.field("cartype", &Self::cartype)
-                .field("API", &Self::API)
-                .field("carWrapsNode", &Self::carWrapsNode)
-                .field("carDoors", &Self::carDoors)
-                .field("DoorCover", &Self::DoorCover)
-                .field("DoorClose", &Self::DoorClose)
-                .field("DoorCloseTime", &Self::DoorCloseTime)
-                .field("carDoorsRoateVector3", &Self::carDoorsRoateVector3)
-                .field("carDoorsMoveVector3", &Self::carDoorsMoveVector3)
-                .field("driverSeat", &Self::driverSeat)
-                .field("WindowR", &Self::WindowR)
-                .field("WindowRotatePow", &Self::WindowRotatePow)
-                .field("WindowScale", &Self::WindowScale)
-                .field("Windowtime", &Self::Windowtime)
-                .field("windowScale", &Self::windowScale)
-                .field("motowindowScale", &Self::motowindowScale)
-                .field("windowOpenpro", &Self::windowOpenpro)
-                .field("OldWindowMove", &Self::OldWindowMove)
-                .field("WindowMove", &Self::WindowMove)
-                .field("window", &Self::window)
-                .field("moveObjs", &Self::moveObjs)
-                .field("MovePosStart", &Self::MovePosStart)
-                .field("MovePosEnd", &Self::MovePosEnd)
-                .field("MoveRotStart", &Self::MoveRotStart)
-                .field("MoveRotEnd", &Self::MoveRotEnd)
-                .field("MoveOpenValue", &Self::MoveOpenValue)
-                .field("MoveSpeed", &Self::MoveSpeed)
-                .field("trunkLid", &Self::trunkLid)
-                .field("trunkLidRoateVector3", &Self::trunkLidRoateVector3)
-                .field("Trunkbar", &Self::Trunkbar)
-                .field("Trunkrotation", &Self::Trunkrotation)
-                .field("TrunkrotationMoto", &Self::TrunkrotationMoto)
-                .field("Trunkscale", &Self::Trunkscale)
-                .field("curve", &Self::curve)
-                .field("bonnet", &Self::bonnet)
-                .field("bonnetRoateVector3", &Self::bonnetRoateVector3)
-                .field("left_Sidemirror", &Self::left_Sidemirror)
-                .field("right_Sidemirror", &Self::right_Sidemirror)
-                .field("mirrorRoateVector3", &Self::mirrorRoateVector3)
-                .field("LmirroRotate", &Self::LmirroRotate)
-                .field("RmirroRotate", &Self::RmirroRotate)
-                .field("LmotoMirroRotate", &Self::LmotoMirroRotate)
-                .field("RmotoMirroRotate", &Self::RmotoMirroRotate)
-                .field("TopWindowFront", &Self::TopWindowFront)
-                .field("TopWindowBack", &Self::TopWindowBack)
-                .field("Fridge", &Self::Fridge)
-                .field("Fridges", &Self::Fridges)
-                .field("FridgeTarget", &Self::FridgeTarget)
-                .field("Rear_HMI", &Self::Rear_HMI)
-                .field("Rear_HMI_Pivot", &Self::Rear_HMI_Pivot)
-                .field("HMITarget", &Self::HMITarget)
-                .field("Pivottarget", &Self::Pivottarget)
-                .field("RHMITime", &Self::RHMITime)
-                .field("leftCharge", &Self::leftCharge)
-                .field("rightCharge", &Self::rightCharge)
-                .field("leftchargeRoateVector3", &Self::leftchargeRoateVector3)
-                .field("chargeRoateVector3", &Self::chargeRoateVector3)
-                .field("zeroStartRoateVecYouXiang", &Self::zeroStartRoateVecYouXiang)
-                .field("Chargeline", &Self::Chargeline)
-                .field("DisChargingline", &Self::DisChargingline)
-                .field("ChargelineMat", &Self::ChargelineMat)
-                .field("ChargeBarMat", &Self::ChargeBarMat)
-                .field("DisCharginglineMat", &Self::DisCharginglineMat)
-                .field("DisChargingBarMat", &Self::DisChargingBarMat)
-                .field("ChargelineMatColor", &Self::ChargelineMatColor)
-                .field("ChargeBarMatColor", &Self::ChargeBarMatColor)
-                .field("DisCharginglineMatColor", &Self::DisCharginglineMatColor)
-                .field("DisChargingBarMatColor", &Self::DisChargingBarMatColor)
-                .field("ChargingStation", &Self::ChargingStation)
-                .field("ChargingLevel", &Self::ChargingLevel)
-                .field("AllWheel", &Self::AllWheel)
-                .field("baseSpeed", &Self::baseSpeed)
-                .field("moveSpeed", &Self::moveSpeed)
-                .field("maxSpeed", &Self::maxSpeed)
-                .field("wheelRotate", &Self::wheelRotate)
-                .field("KTAPedal", &Self::KTAPedal)
-                .field("_Ace", &Self::_Ace)
-                .field("_Lux", &Self::_Lux)
-                .field("highModelObjects", &Self::highModelObjects)
-                .field("lowModelObjects", &Self::lowModelObjects)
-                .field("dow_low", &Self::dow_low)
-                .field("dow_high", &Self::dow_high)
-                .field("int_low", &Self::int_low)
-                .field("int_high", &Self::int_high)
-                .field("IMG", &Self::IMG);
-            t.op("onWindowStateChanged", &Self::onWindowStateChanged)
-                .op("onWindowPosChanged", &Self::onWindowPosChanged)
-                .op("GetState", &Self::GetState)
-                .op("OnCloseAllDoors", &Self::OnCloseAllDoors)
-                .op("BackSeat", &Self::BackSeat)
-                .op("OnClickTrunkLid", static_cast<void (Self::*)()>(&Self::OnClickTrunkLid))
-                .op("OnCloseTrunkLid", &Self::OnCloseTrunkLid)
-                .op("OnClickRearviewMirror", &Self::OnClickRearviewMirror)
-                .op("OnClickCarTopWindow",
-                    static_cast<void (Self::*)()>(&Self::OnClickCarTopWindow))
-                .op("OnClickFridge", &Self::OnClickFridge))
+VZ_REGISTER(
+    VZAPP_CarPhysicsOpeation, "VZAPP_CarPhysicsOpeation", CarBase::describe(t);
+    VZ_FIELDS(t, cartype, API, carWrapsNode, carDoors, DoorCover, DoorClose, DoorCloseTime,
+              carDoorsRoateVector3, carDoorsMoveVector3, driverSeat, WindowR, WindowRotatePow,
+              WindowScale, Windowtime, windowScale, motowindowScale, windowOpenpro, OldWindowMove,
+              WindowMove, window, moveObjs, MovePosStart, MovePosEnd, MoveRotStart, MoveRotEnd,
+              MoveOpenValue, MoveSpeed, trunkLid, trunkLidRoateVector3, Trunkbar, Trunkrotation,
+              TrunkrotationMoto, Trunkscale, curve, bonnet, bonnetRoateVector3, left_Sidemirror,
+              right_Sidemirror, mirrorRoateVector3, LmirroRotate, RmirroRotate, LmotoMirroRotate,
+              RmotoMirroRotate, TopWindowFront, TopWindowBack, Fridge, Fridges, FridgeTarget,
+              Rear_HMI, Rear_HMI_Pivot, HMITarget, Pivottarget, RHMITime, leftCharge, rightCharge,
+              leftchargeRoateVector3, chargeRoateVector3, zeroStartRoateVecYouXiang, Chargeline,
+              DisChargingline, ChargelineMat, ChargeBarMat, DisCharginglineMat, DisChargingBarMat,
+              ChargelineMatColor, ChargeBarMatColor, DisCharginglineMatColor,
+              DisChargingBarMatColor, ChargingStation, ChargingLevel, AllWheel, baseSpeed,
+              moveSpeed, maxSpeed, wheelRotate, KTAPedal, _Ace, _Lux, highModelObjects,
+              lowModelObjects, dow_low, dow_high, int_low, int_high, IMG);
+    VZ_OPS(t, onWindowStateChanged, onWindowPosChanged, GetState, OnCloseAllDoors, BackSeat,
+           OnCloseTrunkLid, OnClickRearviewMirror, OnClickFridge);
+    t.op("OnClickTrunkLid", static_cast<void (Self::*)()>(&Self::OnClickTrunkLid))
+        .op("OnClickCarTopWindow", static_cast<void (Self::*)()>(&Self::OnClickCarTopWindow)))
 
 // One row of the door table: where a command's door index leads.
 struct VZAPP_CarPhysicsOpeation::Door {

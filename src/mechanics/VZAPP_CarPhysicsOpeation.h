@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/CarBase.h"
+#include "base/CarBase.h"
 #include "platform/camera.h"
 #include "platform/curve.h"
 #include "platform/material.h"

@@ -11,10 +11,9 @@
 
 namespace vz {
 
-VZ_REGISTER(Animator, "Animator", t.field("parameters", &Animator::parameters);
-            t.field("states", &Animator::states); t.field("defaultState", &Animator::defaultState);
-            t.field("transitions", &Animator::transitions); t.field("speed", &Animator::speed);
-            t.op("Play", &Animator::Play))
+VZ_REGISTER(Animator, "Animator", VZ_FIELDS(t, parameters); VZ_FIELDS(t, states);
+            VZ_FIELDS(t, defaultState); VZ_FIELDS(t, transitions); VZ_FIELDS(t, speed);
+            VZ_OPS(t, Play))
 
 // ---- field codecs ----
 

@@ -6,11 +6,7 @@
 
 namespace vz {
 
-VZ_REGISTER(Camera, "Camera",
-            t.field("backgroundColor", &Camera::backgroundColor)
-                .field("fieldOfView", &Camera::fieldOfView)
-                .field("nearClip", &Camera::nearClip)
-                .field("farClip", &Camera::farClip))
+VZ_REGISTER(Camera, "Camera", VZ_FIELDS(t, backgroundColor, fieldOfView, nearClip, farClip))
 
 Camera* Camera::main(const Engine& engine) {
     // Asked every frame: the depth-first walk reuses one stack and allocates nothing.

@@ -2,7 +2,6 @@
 
 namespace vz {
 
-VZ_REGISTER(MeshRenderer, "MeshRenderer", t.field("mesh", &MeshRenderer::mesh);
-            t.field("materials", &MeshRenderer::materials))
+VZ_REGISTER(MeshRenderer, "MeshRenderer", VZ_FIELDS(t, mesh); VZ_FIELDS(t, materials))
 
 }  // namespace vz

@@ -3,7 +3,7 @@
 namespace vz {
 
 VZ_REGISTER(FXAA, "FXAA", )
-VZ_REGISTER(Antialiasing, "Antialiasing", t.field("mode", &Antialiasing::mode))
+VZ_REGISTER(Antialiasing, "Antialiasing", VZ_FIELDS(t, mode))
 
 void Antialiasing::SWITCH(int i) {
     static constexpr std::array<AAMode, 7> bySelector{

@@ -206,6 +206,8 @@ struct TypeInfo {
 template <typename T>
 class TypeBuilder {
   public:
+    using Type = T;
+
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <typename Owner, typename M>
@@ -285,16 +287,35 @@ class Registry {
                                                               \
   private:
 
-// In the component's .cpp, inside the type's namespace: registers it under its scene-facing
-// name. The statements after the name describe it through a TypeBuilder<Type>& named t.
-#define VZ_REGISTER(Type, Name, ...)                                               \
-    const ::vz::TypeInfo& Type::staticType() {                                     \
-        static const ::vz::TypeInfo& info = ::vz::Registry::instance().add<Type>(  \
-            Name, [](::vz::TypeBuilder<Type>& t) { __VA_ARGS__; });                \
-        return info;                                                               \
-    }                                                                              \
-    namespace {                                                                    \
-    [[maybe_unused]] const ::vz::TypeInfo& registered_##Type = Type::staticType(); \
+// In the component's .cpp, inside the type's namespace: describes the type under its
+// scene-facing name. The statements after the name describe it through a TypeBuilder<Type>&
+// named t. The type joins the registry the first time staticType() is called: its subsystem's
+// registration function calls it, so nothing depends on static initialisation order.
+#define VZ_REGISTER(Type, Name, ...)                                              \
+    const ::vz::TypeInfo& Type::staticType() {                                    \
+        static const ::vz::TypeInfo& info = ::vz::Registry::instance().add<Type>( \
+            Name, [](::vz::TypeBuilder<Type>& t) { __VA_ARGS__; });               \
+        return info;                                                              \
     }
+
+// Fields and operations whose scene-facing name is the member's own:
+// VZ_FIELDS(t, carDoors, DoorCloseTime) binds "carDoors" to &Type::carDoors and so on.
+#define VZ_FIELDS(t, ...) VZ_FOR_EACH(VZ_BIND_FIELD, t, __VA_ARGS__)
+#define VZ_OPS(t, ...) VZ_FOR_EACH(VZ_BIND_OP, t, __VA_ARGS__)
+
+#define VZ_BIND_FIELD(t, member) \
+    t.field(#member, &std::remove_reference_t<decltype(t)>::Type::member);
+#define VZ_BIND_OP(t, member) t.op(#member, &std::remove_reference_t<decltype(t)>::Type::member);
+
+// VZ_FOR_EACH(m, t, a, b, ...) expands to m(t, a) m(t, b) ...: up to 256 items.
+#define VZ_FOR_EACH(macro, t, ...) __VA_OPT__(VZ_EXPAND(VZ_FOR_EACH_STEP(macro, t, __VA_ARGS__)))
+#define VZ_FOR_EACH_STEP(macro, t, first, ...) \
+    macro(t, first) __VA_OPT__(VZ_FOR_EACH_AGAIN VZ_PARENS(macro, t, __VA_ARGS__))
+#define VZ_FOR_EACH_AGAIN() VZ_FOR_EACH_STEP
+#define VZ_PARENS ()
+#define VZ_EXPAND(...) VZ_EXPAND3(VZ_EXPAND3(VZ_EXPAND3(VZ_EXPAND3(__VA_ARGS__))))
+#define VZ_EXPAND3(...) VZ_EXPAND2(VZ_EXPAND2(VZ_EXPAND2(VZ_EXPAND2(__VA_ARGS__))))
+#define VZ_EXPAND2(...) VZ_EXPAND1(VZ_EXPAND1(VZ_EXPAND1(VZ_EXPAND1(__VA_ARGS__))))
+#define VZ_EXPAND1(...) __VA_ARGS__
 
 }  // namespace vz

@@ -66,17 +66,9 @@ void FieldCodec<AimAxis>::decode(AimAxis& out, const Value& v, FieldContext& ctx
 }
 
 VZ_REGISTER(VirtualCamera, "VirtualCamera",
-            t.field("priority", &VirtualCamera::priority)
-                .field("follow", &VirtualCamera::follow)
-                .field("lookAt", &VirtualCamera::lookAt)
-                .field("distance", &VirtualCamera::distance)
-                .field("fieldOfView", &VirtualCamera::fieldOfView)
-                .field("pan", &VirtualCamera::pan)
-                .field("tilt", &VirtualCamera::tilt))
+            VZ_FIELDS(t, priority, follow, lookAt, distance, fieldOfView, pan, tilt))
 
-VZ_REGISTER(
-    CameraBrain, "CameraBrain",
-    t.field("blendTime", &CameraBrain::blendTime).field("blendCurve", &CameraBrain::blendCurve))
+VZ_REGISTER(CameraBrain, "CameraBrain", VZ_FIELDS(t, blendTime, blendCurve))
 
 // ---- virtual cameras ----
 

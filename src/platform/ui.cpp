@@ -17,12 +17,8 @@ Vec2 corner(Vec2 anchor, Vec2 offset, const Display& d) {
 // The fields every element type registers.
 template <typename T>
 TypeBuilder<T>& graphicFields(TypeBuilder<T>& t) {
-    return t.field("color", &T::color)
-        .field("raycastTarget", &T::raycastTarget)
-        .field("anchorMin", &T::anchorMin)
-        .field("anchorMax", &T::anchorMax)
-        .field("offsetMin", &T::offsetMin)
-        .field("offsetMax", &T::offsetMax);
+    VZ_FIELDS(t, color, raycastTarget, anchorMin, anchorMax, offsetMin, offsetMax);
+    return t;
 }
 
 }  // namespace
@@ -30,11 +26,7 @@ TypeBuilder<T>& graphicFields(TypeBuilder<T>& t) {
 VZ_REGISTER(Image, "Image", graphicFields(t).field("sprite", &Image::sprite))
 VZ_REGISTER(Text, "Text", graphicFields(t).field("text", &Text::text))
 VZ_REGISTER(Toggle, "Toggle", t.field("isOn", &Toggle::isOn_))
-VZ_REGISTER(Canvas, "Canvas",
-            t.field("sortingOrder", &Canvas::sortingOrder)
-                .field("behindScene", &Canvas::behindScene)
-                .field("worldSpace", &Canvas::worldSpace)
-                .field("size", &Canvas::size))
+VZ_REGISTER(Canvas, "Canvas", VZ_FIELDS(t, sortingOrder, behindScene, worldSpace, size))
 VZ_REGISTER(EventSystem, "EventSystem", (void)t)
 
 ScreenRect Graphic::screenRect(const Display& display) const {

@@ -1,8 +1,25 @@
 #include "viewer/viewer.h"
 
+#include "appearance/registration.h"
+#include "camera/registration.h"
+#include "host/registration.h"
+#include "lighting/registration.h"
+#include "mechanics/registration.h"
+#include "platform/registration.h"
+
 namespace vz {
 
+void Viewer::registerTypes() {
+    registerPlatformTypes();
+    registerLightingTypes();
+    registerAppearanceTypes();
+    registerCameraTypes();
+    registerMechanicsTypes();
+    registerHostTypes();
+}
+
 Viewer::Viewer(HostBridge* bridge, Log::Sink logSink) : bridge_(bridge ? bridge : &recording_) {
+    registerTypes();
     if (logSink)
         engine_.log().addSink(std::move(logSink));
     else

@@ -20,6 +20,9 @@ class Viewer {
     // Log lines are kept for logLines(); with a logSink they go to it instead and nothing is
     // kept, as a long session on a device needs.
     explicit Viewer(HostBridge* bridge = nullptr, Log::Sink logSink = {});
+    // Registers every component type scenes are built from, in a fixed order: the platform's,
+    // the parts', then the host shell's. Every viewer does it; calling it again changes nothing.
+    static void registerTypes();
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
     ~Viewer();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/engine.h"
 #include "support/core_fixture.h"
 #include "support/png_fixture.h"

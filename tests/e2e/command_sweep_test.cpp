@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "appearance/MatSwitch.h"
 #include "appearance/MatSwitchDetail.h"
+#include "appearance/vzapp/MatSwitch.h"
 #include "appearance/vzapp/MatSwitchDetail.h"
 #include "host/APIControl.h"
 #include "host/VZAPP_APIControl.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/CarBase.h"
-#include "host/VZNativeCaller.h"
+#include "base/CarBase.h"
+#include "base/VZNativeCaller.h"
 #include "platform/engine.h"
 #include "platform/parse.h"
 #include "platform/ui.h"
@@ -73,15 +73,10 @@ class FuzzTarget : public CarBase {
     }
 };
 
-VZ_REGISTER(FuzzTarget, "CoreTestFuzzTarget", CarBase::describe(t);
-            t.field("part", &FuzzTarget::part); t.field("blueprint", &FuzzTarget::blueprint);
-            t.op("Int", &FuzzTarget::Int); t.op("Float", &FuzzTarget::Float);
-            t.op("Hex", &FuzzTarget::Hex); t.op("List", &FuzzTarget::List);
-            t.op("Toggle", &FuzzTarget::Toggle); t.op("Wait", &FuzzTarget::Wait);
-            t.op("Dely", &FuzzTarget::Dely); t.op("Spawn", &FuzzTarget::Spawn);
-            t.op("Kill", &FuzzTarget::Kill); t.op("Heal", &FuzzTarget::Heal);
-            t.op("Error", &FuzzTarget::Error); t.op("Send", &FuzzTarget::Send);
-            t.op("Sanity", &FuzzTarget::Sanity))
+VZ_REGISTER(FuzzTarget, "CoreTestFuzzTarget", CarBase::describe(t); VZ_FIELDS(t, part);
+            VZ_FIELDS(t, blueprint); VZ_OPS(t, Int); VZ_OPS(t, Float); VZ_OPS(t, Hex);
+            VZ_OPS(t, List); VZ_OPS(t, Toggle); VZ_OPS(t, Wait); VZ_OPS(t, Dely); VZ_OPS(t, Spawn);
+            VZ_OPS(t, Kill); VZ_OPS(t, Heal); VZ_OPS(t, Error); VZ_OPS(t, Send); VZ_OPS(t, Sanity))
 
 class Traffic {
   public:

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/VZNativeCaller.h"
+#include "base/VZNativeCaller.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/scene_manager.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/MatSwitch.h"
 #include "appearance/MatSwitchDetail.h"
 #include "support/core_fixture.h"
 #include "support/surface_fixture.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/vzapp/MatSwitch.h"
 #include "appearance/vzapp/MatSwitchDetail.h"
 #include "mechanics/VZAPP_AnimationControl.h"
 #include "platform/animator.h"

@@ -53,9 +53,8 @@ class Panel : public vz::Component {
     void note(const std::string& what) { calls.push_back(label + ":" + what); }
 };
 
-VZ_REGISTER(Panel, "CoreTestPanel", t.op("Ping", &Panel::Ping); t.op("Say", &Panel::Say);
-            t.op("Steps", &Panel::Steps); t.op("Boom", &Panel::Boom); t.op("Chain", &Panel::Chain);
-            t.op("Reload", &Panel::Reload); t.op("Cull", &Panel::Cull))
+VZ_REGISTER(Panel, "CoreTestPanel", VZ_OPS(t, Ping); VZ_OPS(t, Say); VZ_OPS(t, Steps);
+            VZ_OPS(t, Boom); VZ_OPS(t, Chain); VZ_OPS(t, Reload); VZ_OPS(t, Cull))
 
 // Another type answering one of the same operations.
 class Echo : public vz::Component {
@@ -64,7 +63,7 @@ class Echo : public vz::Component {
     void Ping() { calls.push_back("echo:Ping"); }
 };
 
-VZ_REGISTER(Echo, "CoreTestEcho", t.op("Ping", &Echo::Ping))
+VZ_REGISTER(Echo, "CoreTestEcho", VZ_OPS(t, Ping))
 
 class DispatchTest : public vztest::CoreTest {
   protected:

@@ -55,7 +55,7 @@ class Recorder : public vz::Component {
     }
 };
 
-VZ_REGISTER(Recorder, "CoreTestRecorder", t.op("Ping", &Recorder::Ping))
+VZ_REGISTER(Recorder, "CoreTestRecorder", VZ_OPS(t, Ping))
 
 class EngineTest : public vztest::CoreTest {
   protected:

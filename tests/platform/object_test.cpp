@@ -29,9 +29,8 @@ class Linker : public vz::Component {
     void onCreate() override { targetAtAwake = target.get(); }
 };
 
-VZ_REGISTER(Linker, "CoreTestLinker", t.field("target", &Linker::target);
-            t.field("peer", &Linker::peer); t.field("list", &Linker::list);
-            t.field("value", &Linker::value))
+VZ_REGISTER(Linker, "CoreTestLinker", VZ_FIELDS(t, target); VZ_FIELDS(t, peer); VZ_FIELDS(t, list);
+            VZ_FIELDS(t, value))
 
 class ObjectTest : public vztest::CoreTest {};
 

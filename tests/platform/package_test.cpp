@@ -68,14 +68,11 @@ class Probe : public vz::Component {
     }
 };
 
-VZ_REGISTER(Probe, "PkgTestProbe", t.field("flag", &Probe::flag); t.field("count", &Probe::count);
-            t.field("speed", &Probe::speed); t.field("label", &Probe::label);
-            t.field("offset", &Probe::offset); t.field("tint", &Probe::tint);
-            t.field("turn", &Probe::turn); t.field("mode", &Probe::mode);
-            t.field("curve", &Probe::curve); t.field("steps", &Probe::steps);
-            t.field("target", &Probe::target); t.field("slots", &Probe::slots);
-            t.field("peer", &Probe::peer); t.field("mat", &Probe::mat);
-            t.field("icon", &Probe::icon); t.field("clip", &Probe::clip))
+VZ_REGISTER(Probe, "PkgTestProbe", VZ_FIELDS(t, flag); VZ_FIELDS(t, count); VZ_FIELDS(t, speed);
+            VZ_FIELDS(t, label); VZ_FIELDS(t, offset); VZ_FIELDS(t, tint); VZ_FIELDS(t, turn);
+            VZ_FIELDS(t, mode); VZ_FIELDS(t, curve); VZ_FIELDS(t, steps); VZ_FIELDS(t, target);
+            VZ_FIELDS(t, slots); VZ_FIELDS(t, peer); VZ_FIELDS(t, mat); VZ_FIELDS(t, icon);
+            VZ_FIELDS(t, clip))
 
 using vztest::kPng;
 
@@ -154,6 +151,7 @@ const std::string kSample = R"({
 
 class PackageTest : public vztest::CoreTest {
   protected:
+    static void SetUpTestSuite() { Probe::staticType(); }
     PackageTest() {
         std::string pattern = (fs::temp_directory_path() / "vz_package_XXXXXX").string();
         dir = mkdtemp(pattern.data());

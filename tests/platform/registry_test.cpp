@@ -63,6 +63,10 @@ VZ_REGISTER(Other, "CoreTestOther", )
 
 class RegistryTest : public vztest::CoreTest {
   protected:
+    static void SetUpTestSuite() {
+        Fields::staticType();
+        Other::staticType();
+    }
     vz::Object& object = make("Holder");
     Fields& fields = object.addComponent<Fields>();
 };

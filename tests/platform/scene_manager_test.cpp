@@ -35,7 +35,7 @@ class ScenePart : public vz::Component {
     void onDestroy() override { events.push_back(label + ".onDestroy"); }
 };
 
-VZ_REGISTER(ScenePart, "ScnTestPart", t.field("label", &ScenePart::label))
+VZ_REGISTER(ScenePart, "ScnTestPart", VZ_FIELDS(t, label))
 
 vz::Routine countFrames(int* frames) {
     for (;;) {
@@ -61,6 +61,7 @@ const char* const kPackage = R"({
 class SceneManagerTest : public vztest::CoreTest {
   protected:
     static void SetUpTestSuite() {
+        ScenePart::staticType();
         for (const char* name : {"ScnTestOne", "ScnTestTwo"})
             vz::Engine::registerBuiltinScene(name, [name](vz::Scene& s) {
                 s.createObject("Part").addComponent<ScenePart>().label = name;

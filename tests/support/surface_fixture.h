@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "appearance/MatSwitch.h"
+#include "appearance/vzapp/MatSwitch.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 

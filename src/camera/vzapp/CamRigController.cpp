@@ -11,10 +11,7 @@
 namespace Vz::vzapp {
 
 VZ_REGISTER(CamRigController, "Vz.vzapp.CamRigController",
-            t.field("Mask", &CamRigController::Mask)
-                .field("Maskfadetime", &CamRigController::Maskfadetime)
-                .field("camerasVirtuals", &CamRigController::camerasVirtuals)
-                .field("brain", &CamRigController::brain))
+            VZ_FIELDS(t, Mask, Maskfadetime, camerasVirtuals, brain))
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/BaseMonBehaviour.h"
 #include "camera/CameraViewController.h"
-#include "host/BaseMonBehaviour.h"
 #include "platform/math.h"
 #include "platform/registry.h"
 #include "platform/rig.h"

@@ -1,4 +1,4 @@
-# The Filament backend of vzcore: links the library, and compiles the materials with matc into
+# The Filament backend of the renderer layer: links the library, and compiles the materials with matc into
 # byte lists that MaterialPackages.cpp embeds, so that no material file has to be found at run
 # time. The transparent surface variant is the opaque source with its blending switched; the
 # world-space canvases' material is the overlay one placed in the scene and depth-tested.
@@ -34,10 +34,10 @@ foreach(entry lit:${VZ_MATERIAL_SOURCE}/lit.mat
   list(APPEND VZ_MATERIAL_INCLUDES ${VZ_MATERIAL_OUT}/${name}.inc)
 endforeach()
 add_custom_target(vz_materials DEPENDS ${VZ_MATERIAL_INCLUDES})
-add_dependencies(vzcore vz_materials)
+add_dependencies(vz_render vz_materials)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/render/filament/MaterialPackages.cpp
   PROPERTIES OBJECT_DEPENDS "${VZ_MATERIAL_INCLUDES}")
-target_include_directories(vzcore PRIVATE ${VZ_MATERIAL_OUT})
-target_compile_definitions(vzcore PUBLIC VZ_RENDER_FILAMENT=1)
-target_link_libraries(vzcore PUBLIC filament::filament filament::geometry X11::X11 OpenGL::GLX
+target_include_directories(vz_render PRIVATE ${VZ_MATERIAL_OUT})
+target_compile_definitions(vz_render PUBLIC VZ_RENDER_FILAMENT=1)
+target_link_libraries(vz_render PUBLIC filament::filament filament::geometry X11::X11 OpenGL::GLX
   OpenGL::OpenGL)

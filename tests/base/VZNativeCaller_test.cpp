@@ -1,4 +1,4 @@
-#include "host/VZNativeCaller.h"
+#include "base/VZNativeCaller.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ class Reporter : public vz::Component {
     }
 };
 
-VZ_REGISTER(Reporter, "CoreTestReporter", t.op("Report", &Reporter::Report))
+VZ_REGISTER(Reporter, "CoreTestReporter", VZ_OPS(t, Report))
 
 class NativeCallerTest : public ::testing::Test {
   protected:

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/TestBtn.h"
-#include "host/VZAPP_APIControl.h"
+#include "host/TestBtn.h"
 #include "lighting/VZAPP_CarLight.h"
 
 namespace Vz::vzapp {
+
+class VZAPP_APIControl;
 
 class TestBtn : public ::TestBtn {
     VZ_COMPONENT(TestBtn)

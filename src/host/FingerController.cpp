@@ -1,3 +1,3 @@
-#include "controls/FingerController.h"
+#include "host/FingerController.h"
 
 VZ_REGISTER(FingerController, "FingerController", (void)t)

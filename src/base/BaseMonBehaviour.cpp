@@ -1,4 +1,4 @@
-#include "host/BaseMonBehaviour.h"
+#include "base/BaseMonBehaviour.h"
 
 #include "platform/engine.h"
 

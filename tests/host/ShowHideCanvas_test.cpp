@@ -1,4 +1,4 @@
-#include "controls/ShowHideCanvas.h"
+#include "host/ShowHideCanvas.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "host/CarBase.h"
+#include "base/CarBase.h"
 
 #include "platform/engine.h"
 

@@ -1,6 +1,6 @@
-#include "controls/PositionSet.h"
+#include "host/PositionSet.h"
 
-VZ_REGISTER(PositionSet, "PositionSet", t.field("target", &PositionSet::target))
+VZ_REGISTER(PositionSet, "PositionSet", VZ_FIELDS(t, target))
 
 void PositionSet::onCreate() {
     rect = &object();

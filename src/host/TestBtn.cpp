@@ -1,4 +1,4 @@
-#include "controls/TestBtn.h"
+#include "host/TestBtn.h"
 
 VZ_REGISTER(TestBtn, "TestBtn", describe(t))
 

@@ -13,16 +13,8 @@ class TestBtn : public vz::Component {
 
     template <typename T>
     static void describe(vz::TypeBuilder<T>& t) {
-        t.field("BTNS", &TestBtn::BTNS)
-            .field("Bodys", &TestBtn::Bodys)
-            .field("wheel", &TestBtn::wheel)
-            .field("inside", &TestBtn::inside)
-            .field("cams", &TestBtn::cams)
-            .op("OnclickshotBTN", &TestBtn::OnclickshotBTN)
-            .op("OnclickBodys", &TestBtn::OnclickBodys)
-            .op("OnclickWheel", &TestBtn::OnclickWheel)
-            .op("Onclickinside", &TestBtn::Onclickinside)
-            .op("Onclickcame", &TestBtn::Onclickcame);
+        VZ_FIELDS(t, BTNS, Bodys, wheel, inside, cams);
+        VZ_OPS(t, OnclickshotBTN, OnclickBodys, OnclickWheel, Onclickinside, Onclickcame);
     }
 
     Objects BTNS;

@@ -1,4 +1,4 @@
-#include "host/BaseMonBehaviour.h"
+#include "base/BaseMonBehaviour.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,8 +38,7 @@ class Delayer : public BaseMonBehaviour {
     void Kill() { engine().destroy(object()); }
 };
 
-VZ_REGISTER(Delayer, "CoreTestDelayer", t.op("Delay", &Delayer::Delay);
-            t.op("Kill", &Delayer::Kill))
+VZ_REGISTER(Delayer, "CoreTestDelayer", VZ_OPS(t, Delay); VZ_OPS(t, Kill))
 
 class DelyCallTest : public vztest::CoreTest {
   protected:

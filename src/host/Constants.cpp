@@ -1,3 +1,3 @@
-#include "controls/Constants.h"
+#include "host/Constants.h"
 
 VZ_REGISTER(Constants, "Constants", (void)t)

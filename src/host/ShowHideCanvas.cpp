@@ -1,7 +1,6 @@
-#include "controls/ShowHideCanvas.h"
+#include "host/ShowHideCanvas.h"
 
-VZ_REGISTER(ShowHideCanvas, "ShowHideCanvas",
-            t.field("toggle", &ShowHideCanvas::toggle).field("canvas", &ShowHideCanvas::canvas))
+VZ_REGISTER(ShowHideCanvas, "ShowHideCanvas", VZ_FIELDS(t, toggle, canvas))
 
 void ShowHideCanvas::start() {
     // The listener goes with this component, so capturing it is safe.

@@ -2,7 +2,7 @@
 // Base of the vehicle, lamp and environment components: an optional on-screen error text.
 #include <string>
 
-#include "host/BaseMonBehaviour.h"
+#include "base/BaseMonBehaviour.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -11,7 +11,7 @@ class CarBase : public BaseMonBehaviour {
   public:
     template <typename T>
     static void describe(vz::TypeBuilder<T>& t) {
-        t.field("error", &CarBase::error);
+        VZ_FIELDS(t, error);
     }
 
   protected:

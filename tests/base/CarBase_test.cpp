@@ -1,4 +1,4 @@
-#include "host/CarBase.h"
+#include "base/CarBase.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ class Faulty : public CarBase {
     void Report(const std::string& text) { LogError(text); }
 };
 
-VZ_REGISTER(Faulty, "CoreTestFaulty", CarBase::describe(t); t.op("Report", &Faulty::Report))
+VZ_REGISTER(Faulty, "CoreTestFaulty", CarBase::describe(t); VZ_OPS(t, Report))
 
 class LogErrorTest : public vztest::CoreTest {
   protected:

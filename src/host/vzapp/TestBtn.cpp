@@ -1,73 +1,28 @@
-#include "controls/vzapp/TestBtn.h"
+#include "host/vzapp/TestBtn.h"
 
 #include <functional>
+
+#include "host/VZAPP_APIControl.h"
 
 namespace Vz::vzapp {
 
 VZ_REGISTER(TestBtn, "Vz.vzapp.TestBtn", describe(t);
-            t.field("apiControl", &TestBtn::apiControl)
-                .field("carLight", &TestBtn::carLight)
-                .field("windows", &TestBtn::windows)
-                .field("backWindows", &TestBtn::backWindows)
-                .field("lights", &TestBtn::lights)
-                .field("fridegs", &TestBtn::fridegs)
-                .field("speed", &TestBtn::speed)
-                .field("ChargingStations", &TestBtn::ChargingStations)
-                .op("Onclickwindow", &TestBtn::Onclickwindow)
-                .op("OnclickBackWindow", &TestBtn::OnclickBackWindow)
-                .op("OnclickLight", &TestBtn::OnclickLight)
-                .op("OnclickFridge", &TestBtn::OnclickFridge)
-                .op("OnclickSpeed", &TestBtn::OnclickSpeed)
-                .op("OnclickChargingStation", &TestBtn::OnclickChargingStation)
-                .op("ConfigureSwitch", &TestBtn::ConfigureSwitch)
-                .op("ControlLFDoor", &TestBtn::ControlLFDoor)
-                .op("ControlLRDoor", &TestBtn::ControlLRDoor)
-                .op("ControlRFDoor", &TestBtn::ControlRFDoor)
-                .op("ControlRRDoor", &TestBtn::ControlRRDoor)
-                .op("ControlLFDoorTranslation", &TestBtn::ControlLFDoorTranslation)
-                .op("ControlLRDoorTranslation", &TestBtn::ControlLRDoorTranslation)
-                .op("ControlRFDoorTranslation", &TestBtn::ControlRFDoorTranslation)
-                .op("ControlRRDoorTranslation", &TestBtn::ControlRRDoorTranslation)
-                .op("ControlLFWindow", &TestBtn::ControlLFWindow)
-                .op("ControlLRWindow", &TestBtn::ControlLRWindow)
-                .op("ControlRFWindow", &TestBtn::ControlRFWindow)
-                .op("ControlRRWindow", &TestBtn::ControlRRWindow)
-                .op("ControlLRWindowSunshine", &TestBtn::ControlLRWindowSunshine)
-                .op("ControlRRWindowSunshine", &TestBtn::ControlRRWindowSunshine)
-                .op("ControlBonnet", &TestBtn::ControlBonnet)
-                .op("ControlLRealViewMirror", &TestBtn::ControlLRealViewMirror)
-                .op("ControlRRealViewMirror", &TestBtn::ControlRRealViewMirror)
-                .op("ControlTailGate", &TestBtn::ControlTailGate)
-                .op("ControlSunShade", &TestBtn::ControlSunShade)
-                .op("ControlFridgeType", &TestBtn::ControlFridgeType)
-                .op("ControlChargeDoor", &TestBtn::ControlChargeDoor)
-                .op("ControlGasDoor", &TestBtn::ControlGasDoor)
-                .op("ControlCharging", &TestBtn::ControlCharging)
-                .op("ControlDischarging", &TestBtn::ControlDischarging)
-                .op("ControlChargingSpeed", &TestBtn::ControlChargingSpeed)
-                .op("ChangeChargingStation", &TestBtn::ChangeChargingStation)
-                .op("ControlHighOrLowModel", &TestBtn::ControlHighOrLowModel)
-                .op("ControlSetLuxOrAce", &TestBtn::ControlSetLuxOrAce)
-                .op("SwithAntialiasing", &TestBtn::SwithAntialiasing)
-                .op("ControlVehicleSpeed", &TestBtn::ControlVehicleSpeed)
-                .op("OnDippedLights", &TestBtn::OnDippedLights)
-                .op("OnlightFront_Far", &TestBtn::OnlightFront_Far)
-                .op("OnturnLight_F", &TestBtn::OnturnLight_F)
-                .op("OnturnLight_B", &TestBtn::OnturnLight_B)
-                .op("OnSBL", &TestBtn::OnSBL)
-                .op("OnHighBrakeLight", &TestBtn::OnHighBrakeLight)
-                .op("OnBrake_lights_B", &TestBtn::OnBrake_lights_B)
-                .op("OnReversing_lights", &TestBtn::OnReversing_lights)
-                .op("OnFog_lights", &TestBtn::OnFog_lights)
-                .op("OnlicenseLight", &TestBtn::OnlicenseLight)
-                .op("OnADAS_lights", &TestBtn::OnADAS_lights)
-                .op("OnWelcomeLight", &TestBtn::OnWelcomeLight)
-                .op("OnSideTurnSignalsLight", &TestBtn::OnSideTurnSignalsLight)
-                .op("OnExteriorDoorHandleLight", &TestBtn::OnExteriorDoorHandleLight)
-                .op("OnHazardWarningFlash", &TestBtn::OnHazardWarningFlash)
-                .op("OnHALO_lights", &TestBtn::OnHALO_lights)
-                .op("OnSidePositionLight", &TestBtn::OnSidePositionLight)
-                .op("OnChargeLight", &TestBtn::OnChargeLight))
+            VZ_FIELDS(t, apiControl, carLight, windows, backWindows, lights, fridegs, speed,
+                      ChargingStations);
+            VZ_OPS(t, Onclickwindow, OnclickBackWindow, OnclickLight, OnclickFridge, OnclickSpeed,
+                   OnclickChargingStation, ConfigureSwitch, ControlLFDoor, ControlLRDoor,
+                   ControlRFDoor, ControlRRDoor, ControlLFDoorTranslation, ControlLRDoorTranslation,
+                   ControlRFDoorTranslation, ControlRRDoorTranslation, ControlLFWindow,
+                   ControlLRWindow, ControlRFWindow, ControlRRWindow, ControlLRWindowSunshine,
+                   ControlRRWindowSunshine, ControlBonnet, ControlLRealViewMirror,
+                   ControlRRealViewMirror, ControlTailGate, ControlSunShade, ControlFridgeType,
+                   ControlChargeDoor, ControlGasDoor, ControlCharging, ControlDischarging,
+                   ControlChargingSpeed, ChangeChargingStation, ControlHighOrLowModel,
+                   ControlSetLuxOrAce, SwithAntialiasing, ControlVehicleSpeed, OnDippedLights,
+                   OnlightFront_Far, OnturnLight_F, OnturnLight_B, OnSBL, OnHighBrakeLight,
+                   OnBrake_lights_B, OnReversing_lights, OnFog_lights, OnlicenseLight,
+                   OnADAS_lights, OnWelcomeLight, OnSideTurnSignalsLight, OnExteriorDoorHandleLight,
+                   OnHazardWarningFlash, OnHALO_lights, OnSidePositionLight, OnChargeLight))
 
 void TestBtn::Onclickwindow() {
     ToggleGroup(windows);

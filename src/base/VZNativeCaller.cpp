@@ -1,4 +1,4 @@
-#include "host/VZNativeCaller.h"
+#include "base/VZNativeCaller.h"
 
 const std::string VZNativeCaller::AndroidPluginClass =
     "com.velmoran.oc.rvb.lib.viewer.ViewerPlayerPlugin";

@@ -1,4 +1,4 @@
-#include "controls/PositionSet.h"
+#include "host/PositionSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "controls/vzapp/TestBtn.h"
+#include "host/vzapp/TestBtn.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/TestBtn.h"
+#include "host/TestBtn.h"
+#include "host/VZAPP_APIControl.h"
 #include "mechanics/CarPhysicsFixture.h"
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "support/core_fixture.h"

@@ -1,0 +1,4 @@
+#pragma once
+// Material switching, wraps and licence plates.
+
+void registerAppearanceTypes();

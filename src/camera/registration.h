@@ -1,0 +1,4 @@
+#pragma once
+// The camera controllers, transitions and zoom.
+
+void registerCameraTypes();

@@ -1,3 +1,0 @@
-#include "controls/Controller.h"
-
-VZ_REGISTER(Controller, "Controller", t.field("isEditor", &Controller::isEditor))

@@ -1,0 +1,3 @@
+#include "host/Controller.h"
+
+VZ_REGISTER(Controller, "Controller", VZ_FIELDS(t, isEditor))

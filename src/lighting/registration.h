@@ -1,0 +1,4 @@
+#pragma once
+// The lamp controllers of both generations.
+
+void registerLightingTypes();

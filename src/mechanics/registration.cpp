@@ -1,0 +1,11 @@
+#include "mechanics/registration.h"
+
+#include "mechanics/HandlePos.h"
+#include "mechanics/VZAPP_AnimationControl.h"
+#include "mechanics/VZAPP_CarPhysicsOpeation.h"
+
+void registerMechanicsTypes() {
+    HandlePos::staticType();
+    Vz::vzapp::VZAPP_AnimationControl::staticType();
+    Vz::vzapp::VZAPP_CarPhysicsOpeation::staticType();
+}

@@ -1,0 +1,4 @@
+#pragma once
+// The vehicle mechanics and animator parts.
+
+void registerMechanicsTypes();
