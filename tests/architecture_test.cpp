@@ -48,9 +48,11 @@ TEST(ArchitectureTest, IncludesNeverStepOutOfTheirRoot) {
 }
 
 TEST(ArchitectureTest, OnlyThePlatformReachesTheLoadersInternals) {
-    for (const Include& inc : includesUnderSrc())
-        if (inc.path.starts_with("platform/loader/"))
+    for (const Include& inc : includesUnderSrc()) {
+        if (inc.path.starts_with("platform/loader/")) {
             EXPECT_TRUE(inc.file.starts_with("platform/")) << where(inc);
+        }
+    }
 }
 
 }  // namespace
