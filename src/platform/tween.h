@@ -173,6 +173,9 @@ class Tweens {
 
     Tween create(Object* target, Property property, float duration, Values to, int axis = 0);
     Tween createAxis(Object& target, Property property, int axis, float to, float duration);
+    // Color or Alpha: read and written through get and set.
+    Tween createColor(Object& target, Property property, Values to, float duration,
+                      std::function<Color()> get, std::function<void(Color)> set);
     Record* find(uint32_t slot, uint32_t generation);
     // The live record a handle names, or null.
     static Record* recordOf(const TweenHandle& handle);
@@ -185,7 +188,7 @@ class Tweens {
     std::shared_ptr<Extras> end(Record& record);
     void endDestroyedTargets();
 
-    // The per-frame path, forced inline (defined in tween.cpp and used only there).
+    // The per-frame path, forced inline (defined in tween_frame.cpp and used only there).
     [[gnu::always_inline]] inline void step(size_t index, float elapsed);
     // The common case, a started transform tween outside sequences, without extras and short of
     // its end: no user code to run. False for anything else.
