@@ -7,13 +7,9 @@
 #include "appearance/VZCarPlate.h"
 #include "appearance/vzapp/MatSwitch.h"
 #include "appearance/vzapp/MatSwitchDetail.h"
+#include "platform/registry.h"
 
 void registerAppearanceTypes() {
-    CarWrapControl::staticType();
-    MatSwitch::staticType();
-    MatSwitchDetail::staticType();
-    Vz::vzapp::VZAPP_CarPlate::staticType();
-    Vz::vzapp::VZCarPlate::staticType();
-    Vz::vzapp::MatSwitch::staticType();
-    Vz::vzapp::MatSwitchDetail::staticType();
+    vz::registerTypes<CarWrapControl, MatSwitch, MatSwitchDetail, Vz::vzapp::VZAPP_CarPlate,
+                      Vz::vzapp::VZCarPlate, Vz::vzapp::MatSwitch, Vz::vzapp::MatSwitchDetail>();
 }

@@ -7,13 +7,9 @@
 #include "camera/vzapp/CamRigController.h"
 #include "camera/vzapp/CameraBase.h"
 #include "camera/vzapp/CineRotate.h"
+#include "platform/registry.h"
 
 void registerCameraTypes() {
-    CameraBase::staticType();
-    CameraZoom::staticType();
-    CineRotate::staticType();
-    Vz::vzapp::VZAPP_CamRigTransitions::staticType();
-    Vz::vzapp::CamRigController::staticType();
-    Vz::vzapp::CameraBase::staticType();
-    Vz::vzapp::CineRotate::staticType();
+    vz::registerTypes<CameraBase, CameraZoom, CineRotate, Vz::vzapp::VZAPP_CamRigTransitions,
+                      Vz::vzapp::CamRigController, Vz::vzapp::CameraBase, Vz::vzapp::CineRotate>();
 }

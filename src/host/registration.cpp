@@ -12,19 +12,11 @@
 #include "host/VZAPP_APIControl.h"
 #include "host/VZAPP_HostCycleReceiver.h"
 #include "host/vzapp/TestBtn.h"
+#include "platform/registry.h"
 
 void registerHostTypes() {
-    APIControl::staticType();
-    Constants::staticType();
-    Controller::staticType();
-    DataCache::staticType();
-    FingerController::staticType();
-    PositionSet::staticType();
-    SceneLoader::staticType();
-    ShowHideCanvas::staticType();
-    TestBtn::staticType();
-    Vz::vzapp::VZAPP_APIControl::staticType();
-    Vz::vzapp::VZAPP_HostCycleReceiver::staticType();
-    Vz::vzapp::TestBtn::staticType();
+    vz::registerTypes<APIControl, Constants, Controller, DataCache, FingerController, PositionSet,
+                      SceneLoader, ShowHideCanvas, TestBtn, Vz::vzapp::VZAPP_APIControl,
+                      Vz::vzapp::VZAPP_HostCycleReceiver, Vz::vzapp::TestBtn>();
     SceneLoader::registerBaseScene();
 }

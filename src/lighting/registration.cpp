@@ -2,8 +2,8 @@
 
 #include "lighting/CarLight.h"
 #include "lighting/VZAPP_CarLight.h"
+#include "platform/registry.h"
 
 void registerLightingTypes() {
-    CarLight::staticType();
-    Vz::vzapp::VZAPP_CarLight::staticType();
+    vz::registerTypes<CarLight, Vz::vzapp::VZAPP_CarLight>();
 }

@@ -3,9 +3,9 @@
 #include "mechanics/HandlePos.h"
 #include "mechanics/VZAPP_AnimationControl.h"
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
+#include "platform/registry.h"
 
 void registerMechanicsTypes() {
-    HandlePos::staticType();
-    Vz::vzapp::VZAPP_AnimationControl::staticType();
-    Vz::vzapp::VZAPP_CarPhysicsOpeation::staticType();
+    vz::registerTypes<HandlePos, Vz::vzapp::VZAPP_AnimationControl,
+                      Vz::vzapp::VZAPP_CarPhysicsOpeation>();
 }

@@ -274,6 +274,12 @@ class Registry {
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
 };
 
+// Registers each of the types (see VZ_REGISTER); a type registered before is left as it is.
+template <typename... Types>
+void registerTypes() {
+    (Types::staticType(), ...);
+}
+
 // Inside a component class: its type information and copy.
 #define VZ_COMPONENT(Type)                                    \
   public:                                                     \
