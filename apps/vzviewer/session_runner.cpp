@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/camera.h"
-#include "platform/package.h"
+#include "platform/loader/package.h"
 #include "platform/parse.h"
 #include "platform/rig.h"
 #include "platform/scene_manager.h"

@@ -2,9 +2,9 @@
 // Draws a package mesh with one material per primitive.
 #include <vector>
 
+#include "platform/loader/package_mesh.h"
 #include "platform/material.h"
 #include "platform/object.h"
-#include "platform/package_mesh.h"
 #include "platform/registry.h"
 
 namespace vz {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gltf.h"
+#include "platform/loader/gltf.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
 

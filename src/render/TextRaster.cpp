@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/gltf_blob.h"
+#include "platform/loader/gltf_blob.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC

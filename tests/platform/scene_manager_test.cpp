@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/package.h"
+#include "platform/loader/package.h"
 #include "support/core_fixture.h"
 
 namespace {

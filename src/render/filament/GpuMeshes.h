@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/package_mesh.h"
+#include "platform/loader/package_mesh.h"
 #include "render/filament/FilamentHeaders.h"
 
 namespace vz {

@@ -1,8 +1,8 @@
-#include "platform/gltf_json.h"
+#include "platform/loader/gltf_json.h"
 
 #include <limits>
 
-#include "platform/gltf_json_walker.h"
+#include "platform/loader/gltf_json_walker.h"
 
 namespace vz::gltf {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gltf.h"
-#include "platform/package_data.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/package_data.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
 #include "platform/shared_values.h"

@@ -1,8 +1,8 @@
 // The shared assets of a package, made once when it loads.
 #include <cmath>
 
-#include "platform/gltf_problems.h"
-#include "platform/package.h"
+#include "platform/loader/gltf_problems.h"
+#include "platform/loader/package.h"
 
 namespace vz {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/clip.h"
-#include "platform/gltf.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/package_data.h"
+#include "platform/loader/package_mesh.h"
 #include "platform/material.h"
-#include "platform/package_data.h"
-#include "platform/package_mesh.h"
 #include "platform/scene.h"
 #include "platform/texture.h"
 

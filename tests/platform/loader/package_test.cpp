@@ -1,4 +1,4 @@
-#include "platform/package.h"
+#include "platform/loader/package.h"
 #include "support/png_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "platform/gltf_blob.h"
+#include "platform/loader/gltf_blob.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "platform/package_mesh.h"
+#include "platform/loader/package_mesh.h"
 
 namespace vz {
 
