@@ -1,9 +1,9 @@
 #pragma once
-// Draws a package mesh with one material per primitive.
+// Draws a mesh with one material per primitive.
 #include <vector>
 
-#include "platform/loader/package_mesh.h"
 #include "platform/material.h"
+#include "platform/mesh.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 

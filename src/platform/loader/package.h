@@ -123,7 +123,7 @@ class Package : public std::enable_shared_from_this<Package> {
     std::vector<gltf::Index> parents_;         // per glTF node
     Assets<std::shared_ptr<Texture>> textures_;
     Assets<std::unique_ptr<Material>> materials_;
-    Assets<std::unique_ptr<Mesh>> meshes_;
+    Assets<std::unique_ptr<PackageMesh>> meshes_;
     Assets<std::unique_ptr<AnimationClip>> clips_;
 };
 
