@@ -11,7 +11,10 @@
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/host_bridge.h"
+#include "platform/log.h"
 #include "platform/parse.h"
+#include "platform/render_hooks.h"
+#include "platform/time.h"
 
 namespace Vz::vzapp {
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/loader/package.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 
 namespace vz {

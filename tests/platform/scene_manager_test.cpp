@@ -11,6 +11,7 @@
 
 #include "platform/engine.h"
 #include "platform/loader/package.h"
+#include "platform/tween.h"
 #include "support/core_fixture.h"
 
 namespace {

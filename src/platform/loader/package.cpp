@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/loader/gltf_problems.h"
+#include "platform/log.h"
 #include "platform/parse.h"
 
 namespace vz {
