@@ -266,7 +266,7 @@ void Engine::dispatch(const HostCommand& command) {
     auto found = findAll(command.object);
     if (found.empty()) {
         log_->error("no active object named \"" + excerpt(command.object) + "\" for " +
-                   excerpt(command.operation));
+                    excerpt(command.operation));
         return;
     }
     // An operation may destroy, hide or (closing the scene) free the later targets.
@@ -288,7 +288,7 @@ void Engine::dispatch(const HostCommand& command) {
     }
     if (!handled)
         log_->error("no operation \"" + excerpt(command.operation) + "\" on object \"" +
-                   excerpt(command.object) + "\"");
+                    excerpt(command.object) + "\"");
 }
 
 // ---- lifecycle ----
