@@ -21,6 +21,7 @@
 
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/scene.h"
 #include "showroom.h"
 #include "viewer/viewer.h"
 

@@ -38,9 +38,9 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/gltf.h"
-#include "platform/gltf_blob.h"
-#include "platform/package.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/gltf_blob.h"
+#include "platform/loader/package.h"
 #include "platform/scene_manager.h"
 #include "viewer/viewer.h"
 

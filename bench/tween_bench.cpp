@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/scene.h"
 #include "platform/tween.h"
 
 // ---- heap accounting for the whole binary ----

@@ -1,6 +1,7 @@
 #include "vzviewer/demo_scene.h"
 
 #include "platform/engine.h"
+#include "platform/scene.h"
 #include "vzviewer/DemoDoor.h"
 #include "vzviewer/DemoReporter.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/package.h"
+#include "platform/loader/package.h"
 #include "viewer/viewer.h"
 #include "vzviewer/TraceOutput.h"
 #include "vzviewer/demo_scene.h"

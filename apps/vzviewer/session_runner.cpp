@@ -8,10 +8,13 @@
 #include <stdexcept>
 
 #include "platform/camera.h"
-#include "platform/package.h"
+#include "platform/input.h"
+#include "platform/loader/package.h"
 #include "platform/parse.h"
 #include "platform/rig.h"
 #include "platform/scene_manager.h"
+#include "platform/texture_loader.h"
+#include "platform/time.h"
 #include "render/Snapshot.h"
 
 namespace vzviewer {

@@ -3,6 +3,8 @@
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/texture_loader.h"
 
 VZ_REGISTER(CarWrapControl, "CarWrapControl", VZ_FIELDS(t, carPhysics); VZ_FIELDS(t, carWrapMat);
             VZ_FIELDS(t, carWraps); VZ_FIELDS(t, wrapsPos); VZ_FIELDS(t, wrapsRot);

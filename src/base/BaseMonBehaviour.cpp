@@ -1,6 +1,7 @@
 #include "base/BaseMonBehaviour.h"
 
 #include "platform/engine.h"
+#include "platform/time.h"
 
 void BaseMonBehaviour::DelyCall(float time, std::function<void()> action, bool isTimeIndependent) {
     StartRoutine(delayed(time, std::move(action), isTimeIndependent));

@@ -1,6 +1,7 @@
 #include "base/CarBase.h"
 
 #include "platform/engine.h"
+#include "platform/log.h"
 
 void CarBase::LogError(const std::string& msg) {
     engine().log().error(msg);

@@ -2,6 +2,7 @@
 
 #include "camera/Limits.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 
 VZ_REGISTER(CameraBase, "CameraBase", CameraBase::describe(t))
 

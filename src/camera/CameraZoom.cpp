@@ -5,6 +5,8 @@
 #include "camera/Limits.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/tween.h"
 
 VZ_REGISTER(CameraZoom, "CameraZoom",
             VZ_FIELDS(t, minDistance, maxDistance, mindisin, maxdisin, zoomSpeed, zoomSpeedin,

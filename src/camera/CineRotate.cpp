@@ -1,6 +1,8 @@
 #include "camera/CineRotate.h"
 
 #include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/rig.h"
 
 VZ_REGISTER(CineRotate, "CineRotate", )
 

@@ -3,6 +3,7 @@
 #include "camera/AimTween.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/parse.h"
 
 namespace Vz::vzapp {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/prefs.h"
 
 VZ_REGISTER(DataCache, "DataCache",
             VZ_OPS(t, SetCarbodyColor, SetInsideColor, SetWheelTYpe, InitDoor))

@@ -2,7 +2,9 @@
 
 #include "platform/abort.h"
 #include "platform/camera.h"
+#include "platform/display.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/parse.h"
 #include "platform/post_pass.h"
 
@@ -55,4 +57,3 @@ void DisplaySettings::setCameraBGColor(vz::Engine& engine, const std::string& te
     const float red = float((v / 65536) % 256) / 256;
     mainCamera(engine).backgroundColor = {red, green, blue, 1};
 }
-

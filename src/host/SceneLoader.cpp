@@ -2,7 +2,9 @@
 
 #include "base/VZNativeCaller.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/parse.h"
+#include "platform/scene.h"
 #include "platform/scene_manager.h"
 
 VZ_REGISTER(SceneLoader, "SceneLoader", VZ_OPS(t, LoadScene, UnLoadScene, UnLoadAllScene))

@@ -12,6 +12,7 @@
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/parse.h"
 
 namespace Vz::vzapp {

@@ -5,6 +5,7 @@
 #include "lighting/VZAPP_CarLight.h"
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace Vz::vzapp {
 

@@ -1,6 +1,7 @@
 #include "lighting/CarLight.h"
 
 #include "platform/engine.h"
+#include "platform/log.h"
 
 VZ_REGISTER(CarLight, "CarLight", CarBase::describe(t);
             VZ_FIELDS(t, FrontLightBeam, leftDippedLights, rightDippedLights, widthLamp,

@@ -1,6 +1,7 @@
 #include "mechanics/HandlePos.h"
 
 #include "platform/engine.h"
+#include "platform/tween.h"
 
 VZ_REGISTER(HandlePos, "HandlePos", VZ_FIELDS(t, Targetpos, Motopos))
 

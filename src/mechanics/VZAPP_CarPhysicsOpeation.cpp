@@ -2,6 +2,7 @@
 
 #include "host/VZAPP_APIControl.h"
 #include "platform/engine.h"
+#include "platform/render_hooks.h"
 
 namespace Vz::vzapp {
 

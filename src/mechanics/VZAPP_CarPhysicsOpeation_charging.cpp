@@ -5,6 +5,7 @@
 #include "camera/VZAPP_CamRigTransitions.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace Vz::vzapp {
 

@@ -7,6 +7,9 @@
 #include "platform/abort.h"
 #include "platform/display.h"
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render_hooks.h"
+#include "platform/time.h"
 
 namespace Vz::vzapp {
 

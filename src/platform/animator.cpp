@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 
 namespace vz {
 

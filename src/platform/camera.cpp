@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/scene.h"
 
 namespace vz {
 

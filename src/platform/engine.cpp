@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/assets.h"
 #include "platform/camera.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/render_hooks.h"
+#include "platform/rig.h"
+#include "platform/scene.h"
 #include "platform/scene_manager.h"
+#include "platform/texture_loader.h"
+#include "platform/time.h"
+#include "platform/tween.h"
 
 namespace vz {
 
@@ -31,7 +42,18 @@ void collectSubtree(Object& o, std::vector<Object*>& out) {
 
 }  // namespace
 
-Engine::Engine() : sceneManager_(std::make_unique<SceneManager>(*this)) {}
+Engine::Engine()
+    : log_(std::make_unique<Log>()),
+      time_(std::make_unique<Time>()),
+      tweens_(std::make_unique<Tweens>(*log_)),
+      prefs_(std::make_unique<Preferences>(*log_)),
+      display_(std::make_unique<Display>()),
+      input_(std::make_unique<Input>()),
+      rig_(std::make_unique<Rig>(*this)),
+      assets_(std::make_unique<RuntimeAssets>()),
+      textureLoader_(std::make_unique<TextureLoader>(*assets_)),
+      renderHooks_(std::make_unique<RenderHooks>(*this)),
+      sceneManager_(std::make_unique<SceneManager>(*this)) {}
 
 Engine::~Engine() {
     sceneManager_->discardPending();
@@ -39,7 +61,7 @@ Engine::~Engine() {
 }
 
 void Engine::logFailure(std::string_view where, std::string_view what) {
-    log_.error(std::string(where) + ": " + std::string(what));
+    log_->error(std::string(where) + ": " + std::string(what));
 }
 
 // ---- scenes ----
@@ -169,7 +191,7 @@ void Engine::destroyNow(Object& object) {
     for (Object* o : subtree)
         for (auto& c : o->components_) destroyComponentNow(*c);
     for (Object* o : subtree) {
-        tweens_.onObjectDestroyed(*o);
+        tweens_->onObjectDestroyed(*o);
         o->endLife();
     }
     object.detachFromParent();
@@ -243,8 +265,8 @@ void Engine::post(HostCommand command) {
 void Engine::dispatch(const HostCommand& command) {
     auto found = findAll(command.object);
     if (found.empty()) {
-        log_.error("no active object named \"" + excerpt(command.object) + "\" for " +
-                   excerpt(command.operation));
+        log_->error("no active object named \"" + excerpt(command.object) + "\" for " +
+                    excerpt(command.operation));
         return;
     }
     // An operation may destroy, hide or (closing the scene) free the later targets.
@@ -265,8 +287,8 @@ void Engine::dispatch(const HostCommand& command) {
         }
     }
     if (!handled)
-        log_.error("no operation \"" + excerpt(command.operation) + "\" on object \"" +
-                   excerpt(command.object) + "\"");
+        log_->error("no operation \"" + excerpt(command.operation) + "\" on object \"" +
+                    excerpt(command.object) + "\"");
 }
 
 // ---- lifecycle ----
@@ -344,7 +366,7 @@ void Engine::startRoutine(Component& owner, Routine routine) {
     if (!h) return;
     if (!owner.object_->activeInHierarchy()) {
         h.destroy();
-        log_.error(owner.typeInfo().name + ": routine not started, its object is inactive");
+        log_->error(owner.typeInfo().name + ": routine not started, its object is inactive");
         return;
     }
     routines_.push_back({&owner, &owner.typeInfo(), h});
@@ -385,7 +407,7 @@ void Engine::resumeRoutine(size_t index) {
         slot.handle = nullptr;
         return;
     }
-    promise.sinceFrame = time_.frameCount;
+    promise.sinceFrame = time_->frameCount;
 }
 
 size_t Engine::liveRoutines() const {
@@ -398,9 +420,9 @@ void Engine::resumeRoutines() {
         RoutineSlot& slot = routines_[i];
         if (!slot.handle || slot.owner->going()) continue;
         auto& p = slot.handle.promise();
-        if (p.sinceFrame >= time_.frameCount) continue;
+        if (p.sinceFrame >= time_->frameCount) continue;
         if (p.wait == Routine::Wait::Seconds) {
-            p.remaining -= time_.delta(p.unscaled);
+            p.remaining -= time_->delta(p.unscaled);
             if (p.remaining > 0) continue;
         }
         resumeRoutine(i);
@@ -415,8 +437,8 @@ void Engine::renderFrame() {
         guard("render", [&] { renderer_->renderFrame(*this); });
         return;
     }
-    if (renderHooks_.empty()) return;  // spares the camera search
-    if (Camera* main = Camera::main(*this)) renderHooks_.notify(*main, true);
+    if (renderHooks_->empty()) return;  // spares the camera search
+    if (Camera* main = Camera::main(*this)) renderHooks_->notify(*main, true);
 }
 
 void Engine::step(float dt) {
@@ -427,18 +449,18 @@ void Engine::step(float dt) {
     for (auto& command : draining_) dispatch(command);
     draining_.clear();
 
-    time_.advance(dt);
-    input_.beginFrame();
+    time_->advance(dt);
+    input_->beginFrame();
     runStarts();
     runUpdates(false);
     resumeRoutines();
-    tweens_.advance(time_.deltaTime, time_.unscaledDeltaTime);
+    tweens_->advance(time_->deltaTime, time_->unscaledDeltaTime);
     runUpdates(true);
-    rig_.update();
+    rig_->update();
     renderFrame();
     finishFrame();
     sceneManager_->endOfFrame();
-    textureLoader_.endOfFrame();
+    textureLoader_->endOfFrame();
 }
 
 }  // namespace vz

@@ -15,6 +15,7 @@
 //  9. render and post-render notifications;
 // 10. end of frame: deferred destroys, then finished scene loads and unloads, then finished
 //     texture loads are handed over.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,22 +24,23 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/display.h"
-#include "platform/input.h"
-#include "platform/log.h"
 #include "platform/object.h"
-#include "platform/prefs.h"
-#include "platform/render_hooks.h"
-#include "platform/rig.h"
-#include "platform/scene.h"
-#include "platform/texture_loader.h"
-#include "platform/time.h"
-#include "platform/tween.h"
 
 namespace vz {
 
+class Display;
+class FrameRenderer;
+class Input;
+class Log;
+class Preferences;
+class RenderHooks;
+class Rig;
+class RuntimeAssets;
+class Scene;
 class SceneManager;
+class TextureLoader;
+class Tweens;
+struct Time;
 
 struct HostCommand {
     std::string object;
@@ -55,18 +57,18 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
     ~Engine();
 
-    Log& log() { return log_; }
-    Time& time() { return time_; }
-    const Time& time() const { return time_; }
-    Tweens& tweens() { return tweens_; }
+    Log& log() { return *log_; }
+    Time& time() { return *time_; }
+    const Time& time() const { return *time_; }
+    Tweens& tweens() { return *tweens_; }
     SceneManager& sceneManager() { return *sceneManager_; }
-    Preferences& prefs() { return prefs_; }
-    Display& display() { return display_; }
-    Input& input() { return input_; }
-    Rig& rig() { return rig_; }
-    RuntimeAssets& assets() { return assets_; }
-    TextureLoader& textureLoader() { return textureLoader_; }
-    RenderHooks& renderHooks() { return renderHooks_; }
+    Preferences& prefs() { return *prefs_; }
+    Display& display() { return *display_; }
+    Input& input() { return *input_; }
+    Rig& rig() { return *rig_; }
+    RuntimeAssets& assets() { return *assets_; }
+    TextureLoader& textureLoader() { return *textureLoader_; }
+    RenderHooks& renderHooks() { return *renderHooks_; }
     // Routines started and not yet ended, over every component.
     size_t liveRoutines() const;
 
@@ -174,16 +176,17 @@ class Engine {
     void finishFrame();
     void compactComponents();
 
-    Log log_;
-    Time time_;
-    Tweens tweens_{log_};
-    Preferences prefs_{log_};
-    Display display_;
-    Input input_;
-    Rig rig_{*this};
-    RuntimeAssets assets_;
-    TextureLoader textureLoader_{assets_};
-    RenderHooks renderHooks_{*this};
+    // Held by pointer, so that this header needs only their names; made in this order.
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Time> time_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Rig> rig_;
+    std::unique_ptr<RuntimeAssets> assets_;
+    std::unique_ptr<TextureLoader> textureLoader_;
+    std::unique_ptr<RenderHooks> renderHooks_;
     FrameRenderer* renderer_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed

@@ -1,10 +1,10 @@
 #pragma once
-// Draws a package mesh with one material per primitive.
+// Draws a mesh with one material per primitive.
 #include <vector>
 
 #include "platform/material.h"
+#include "platform/mesh.h"
 #include "platform/object.h"
-#include "platform/package_mesh.h"
 #include "platform/registry.h"
 
 namespace vz {

@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 

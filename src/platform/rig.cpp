@@ -5,6 +5,8 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/time.h"
 
 namespace vz {
 

@@ -4,7 +4,8 @@
 #include <system_error>
 
 #include "platform/engine.h"
-#include "platform/package.h"
+#include "platform/loader/package.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 
 namespace vz {

@@ -192,7 +192,7 @@ std::shared_ptr<const Pixels> Texture::decodeImage(std::span<const uint8_t> byte
 
 std::shared_ptr<Texture> Texture::fromEncoded(std::string name, Source source) {
     return fromPixelSource(std::move(name), [source = std::move(source)] {
-        gltf::Bytes bytes = source();
+        Encoded bytes = source();
         return bytes.ok() ? decodeImage(bytes.data) : failed(bytes.error);
     });
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/gltf.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
 
@@ -33,8 +32,24 @@ class Texture : public Lifetime, public std::enable_shared_from_this<Texture> {
     struct Key {};  // construction goes through the factories, so shared_from_this always works
 
   public:
-    // Gives the encoded PNG or JPEG bytes; called once, when the pixels are first needed.
-    using Source = std::function<gltf::Bytes()>;
+    // Encoded PNG or JPEG bytes and what keeps them alive, or why there are none.
+    struct Encoded {
+        std::span<const uint8_t> data;
+        std::shared_ptr<const void> storage;
+        std::string error;
+
+        bool ok() const { return error.empty(); }
+    };
+    // Filters and wrap modes as GL enums: 9728 nearest, 9729 linear, 9984-9987 the mipmapped
+    // minifications (0: unset); 33071 clamp, 33648 mirrored repeat, 10497 repeat.
+    struct Sampler {
+        int magFilter = 0;
+        int minFilter = 0;
+        int wrapS = 10497;
+        int wrapT = 10497;
+    };
+    // Gives the encoded bytes; called once, when the pixels are first needed.
+    using Source = std::function<Encoded()>;
     // Gives decoded pixels, possibly shared with other textures; called once, like Source.
     using PixelSource = std::function<std::shared_ptr<const Pixels>()>;
     // Asked for the size in bytes of the decoded pixels before decoding; a non-empty answer
@@ -53,8 +68,8 @@ class Texture : public Lifetime, public std::enable_shared_from_this<Texture> {
     Texture(Key, std::string name, PixelSource source);
 
     const std::string& name() const { return name_; }
-    // Filters and wrap modes, as the package's sampler gives them.
-    gltf::Sampler sampler;
+    // As the package's sampler gives them.
+    Sampler sampler;
 
     // Decodes when that has not happened yet; false, with error() saying why, when the image
     // cannot be decoded. Safe to call from several threads.

@@ -5,6 +5,8 @@
 
 #include "platform/display.h"
 #include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/scene.h"
 
 namespace vz {
 

@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace vz {
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 
-#include "platform/gltf_blob.h"
+#include "platform/mapped_file.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -14,7 +15,7 @@
 namespace vz {
 
 struct TextRaster::Font {
-    std::shared_ptr<const gltf::Blob> file;  // mapped, not copied: the CJK fonts are large
+    std::optional<MappedFile> file;  // mapped, not copied: the CJK fonts are large
     stbtt_fontinfo info{};
 };
 
@@ -104,7 +105,7 @@ bool TextRaster::loadFont() {
     fontTried_ = true;
     auto font = std::make_unique<Font>();
     std::string why;
-    font->file = gltf::Blob::map(fontPath_, why);
+    font->file = MappedFile::open(fontPath_, why);
     if (!font->file || font->file->bytes().empty()) {
         fontError_ =
             "cannot read the font file \"" + fontPath_ + "\"" + (why.empty() ? "" : ": " + why);

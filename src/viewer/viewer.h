@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/host_bridge.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "render/Renderer.h"
 
 namespace vz {

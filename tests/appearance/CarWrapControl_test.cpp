@@ -10,6 +10,7 @@
 
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/engine.h"
+#include "platform/texture_loader.h"
 #include "support/core_fixture.h"
 #include "support/png_fixture.h"
 #include "support/temp_folder.h"

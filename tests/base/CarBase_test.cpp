@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "support/core_fixture.h"
 

@@ -6,6 +6,7 @@
 
 #include "camera/vzapp/CameraBase.h"
 #include "platform/abort.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 #include "support/core_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camera/OrbitRig.h"
+#include "platform/input.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "camera/OrbitRig.h"
 #include "camera/vzapp/CineRotate.h"
+#include "platform/input.h"
 
 namespace {
 

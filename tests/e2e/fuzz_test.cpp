@@ -11,6 +11,7 @@
 #include "base/VZNativeCaller.h"
 #include "platform/engine.h"
 #include "platform/parse.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "support/core_fixture.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gltf.h"
-#include "platform/gltf_json.h"
-#include "platform/gltf_problems.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/gltf_json.h"
+#include "platform/loader/gltf_problems.h"
 
 namespace {
 

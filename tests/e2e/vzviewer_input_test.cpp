@@ -9,8 +9,10 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/parse.h"
 #include "platform/rig.h"
+#include "platform/scene.h"
 #include "vzviewer/session_runner.h"
 
 using ::testing::ElementsAre;

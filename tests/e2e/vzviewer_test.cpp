@@ -15,7 +15,9 @@
 #include "base/VZNativeCaller.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
+#include "platform/scene.h"
 #include "platform/scene_manager.h"
+#include "platform/time.h"
 #include "vzviewer/demo_scene.h"
 #include "vzviewer/session_runner.h"
 

@@ -13,6 +13,7 @@
 // X11's macros clash with names in the headers above: its headers come last.
 #include <X11/keysym.h>
 
+#include "platform/input.h"
 #include "vzviewer/window/WindowInput.h"
 
 namespace {

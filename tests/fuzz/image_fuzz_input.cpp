@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/texture_loader.h"
 

@@ -11,8 +11,8 @@
 
 #include "platform/animator.h"
 #include "platform/engine.h"
-#include "platform/gltf.h"
-#include "platform/package.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/package.h"
 #include "platform/scene_manager.h"
 #include "viewer/viewer.h"
 

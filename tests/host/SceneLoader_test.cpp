@@ -11,6 +11,7 @@
 
 #include "platform/engine.h"
 #include "platform/scene_manager.h"
+#include "platform/time.h"
 #include "viewer/viewer.h"
 
 namespace {

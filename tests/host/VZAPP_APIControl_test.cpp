@@ -16,6 +16,7 @@
 #include "appearance/vzapp/MatSwitchDetail.h"
 #include "mechanics/VZAPP_AnimationControl.h"
 #include "platform/animator.h"
+#include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/post_pass.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/time.h"
 #include "support/core_fixture.h"
 
 namespace {

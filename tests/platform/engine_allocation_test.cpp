@@ -9,6 +9,7 @@
 #include "platform/camera.h"
 #include "platform/render_hooks.h"
 #include "platform/rig.h"
+#include "platform/tween.h"
 #include "support/core_fixture.h"
 
 #ifndef __SANITIZE_ADDRESS__

@@ -9,6 +9,7 @@
 
 #include "platform/camera.h"
 #include "platform/registry.h"
+#include "platform/time.h"
 #include "support/core_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "support/core_fixture.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(RigTest, AZeroBlendTimeCutsAndADestroyedCameraLeavesTheViewWhereItWas) {
     EXPECT_EQ(mainCamera.position(), (vz::Vec3{2, 0, 0}));
     brain->blendTime = 2;
     engine().destroy(b.object());
-    frame();  // going: no longer chosen; gone at the end of this frame
+    frame();                           // going: no longer chosen; gone at the end of this frame
     EXPECT_TRUE(brain->isBlending());  // from where B was shown
     EXPECT_EQ(mainCamera.position(), (vz::Vec3{2, 0, 0}));
     EXPECT_EQ(brain->liveCamera(), &a);

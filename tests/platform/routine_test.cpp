@@ -10,6 +10,7 @@
 
 #include "platform/engine.h"
 #include "platform/registry.h"
+#include "platform/time.h"
 #include "support/core_fixture.h"
 
 namespace {

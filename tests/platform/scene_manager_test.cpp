@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/package.h"
+#include "platform/loader/package.h"
+#include "platform/tween.h"
 #include "support/core_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "support/png_fixture.h"
 #include "support/temp_folder.h"

@@ -21,9 +21,10 @@ struct Encoded {
     std::shared_ptr<vz::Texture> texture() {
         return vz::Texture::fromEncoded("Wrap", [this] {
             ++fetches;
-            vz::gltf::Bytes out;
-            out.storage = vz::gltf::Blob::own(bytes);
-            out.data = out.storage->bytes();
+            auto held = std::make_shared<const std::vector<uint8_t>>(bytes);
+            vz::Texture::Encoded out;
+            out.data = *held;
+            out.storage = held;
             return out;
         });
     }
@@ -134,7 +135,7 @@ TEST(TextureTest, TheDecodedSizeIsAdmittedBeforeDecoding) {
 
 TEST(TextureTest, ASourceErrorIsTheTexturesError) {
     auto t = vz::Texture::fromEncoded("Gone", [] {
-        vz::gltf::Bytes out;
+        vz::Texture::Encoded out;
         out.error = "images[3].uri: no such file";
         return out;
     });

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/time.h"
 
 namespace {
 

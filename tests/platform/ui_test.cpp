@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "support/core_fixture.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/post_pass.h"
 #include "platform/scene_manager.h"
+#include "platform/texture_loader.h"
 #include "platform/ui.h"
 #include "render/Snapshot.h"
 #include "support/core_fixture.h"

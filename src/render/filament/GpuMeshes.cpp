@@ -32,8 +32,8 @@ filament::backend::BufferDescriptor handOver(std::vector<T> values) {
 }
 
 // Strips and fans become lists; the other modes are drawn as they are or not at all.
-bool toList(gltf::PrimitiveMode mode, std::vector<uint32_t>& indices, PrimitiveType& type) {
-    using M = gltf::PrimitiveMode;
+bool toList(PrimitiveMode mode, std::vector<uint32_t>& indices, PrimitiveType& type) {
+    using M = PrimitiveMode;
     std::vector<uint32_t> list;
     switch (mode) {
         case M::Triangles:
@@ -81,14 +81,6 @@ std::vector<quatf> tangentFrames(const Mesh::Primitive& source, size_t vertexCou
     std::unique_ptr<filament::geometry::SurfaceOrientation> orientation(builder.build());
     if (orientation) orientation->getQuats(quats.data(), vertexCount);
     return quats;
-}
-
-// The first problem the platform met reading the primitive's values; empty without one.
-std::string problemOf(const Mesh& mesh, size_t primitive) {
-    const std::string tag = "].primitives[" + std::to_string(primitive) + "]";
-    for (const std::string& problem : mesh.problems())
-        if (problem.find(tag) != std::string::npos) return problem;
-    return {};
 }
 
 filament::Box boundsOf(const Mesh::Primitive& source) {
@@ -140,7 +132,7 @@ GpuMeshes::Entry GpuMeshes::build(Mesh& mesh, Log& log) {
     for (size_t p = 0; p < primitives.size(); ++p) {
         // Values that could not be read (indices past the vertices, say) leave a primitive
         // that would draw something else.
-        std::string why = problemOf(mesh, p);
+        std::string why = primitives[p].problem;
         entry.primitives.push_back(why.empty() ? upload(primitives[p], why) : Primitive{});
         if (!why.empty())
             log.error("renderer: mesh \"" + mesh.name() + "\" primitive " + std::to_string(p) +

@@ -1,12 +1,12 @@
 #pragma once
-// Vertex and index buffers of package meshes, built once per mesh primitive from the data the
-// platform already read, whoever draws it. A primitive that cannot be drawn is logged once and
+// Vertex and index buffers of meshes, built once per mesh primitive from the data the platform
+// already read, whoever draws it. A primitive that cannot be drawn is logged once and
 // stays without buffers.
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/package_mesh.h"
+#include "platform/mesh.h"
 #include "render/filament/FilamentHeaders.h"
 
 namespace vz {

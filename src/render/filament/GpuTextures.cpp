@@ -65,7 +65,7 @@ filament::Texture* GpuTextures::get(const Pixels& pixels, Encoding encoding) {
     return uploaded;
 }
 
-TextureSampler GpuTextures::samplerFor(const gltf::Sampler& sampler) {
+TextureSampler GpuTextures::samplerFor(const Texture::Sampler& sampler) {
     constexpr int kNearest = 9728, kNearestMipNearest = 9984;
     const auto mag = sampler.magFilter == kNearest ? TextureSampler::MagFilter::NEAREST
                                                    : TextureSampler::MagFilter::LINEAR;

@@ -28,7 +28,7 @@ class GpuTextures {
     filament::Texture* get(const Pixels& pixels, Encoding encoding);
     // One white pixel, for surfaces without a map.
     filament::Texture* white() const { return white_; }
-    static filament::TextureSampler samplerFor(const gltf::Sampler& sampler);
+    static filament::TextureSampler samplerFor(const Texture::Sampler& sampler);
 
     // Frees uploads of images no platform texture holds any more.
     void sweep();

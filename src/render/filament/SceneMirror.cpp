@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/scene.h"
 #include "render/filament/GpuMeshes.h"
 #include "render/filament/SurfaceMaterials.h"
 

@@ -1,12 +1,12 @@
-#include "platform/package_data.h"
+#include "platform/loader/package_data.h"
 
 #include <algorithm>
 #include <limits>
 #include <set>
 #include <system_error>
 
-#include "platform/gltf_accessor.h"
-#include "platform/gltf_uri.h"
+#include "platform/loader/gltf_accessor.h"
+#include "platform/loader/gltf_uri.h"
 
 namespace vz {
 

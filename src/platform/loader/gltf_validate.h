@@ -1,8 +1,8 @@
 #pragma once
 // Structural checks of a read document. Every index that points past its array is reported and
 // cleared, so that whoever builds from the document can trust the rest.
-#include "platform/gltf.h"
-#include "platform/gltf_problems.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/gltf_problems.h"
 
 namespace vz::gltf {
 

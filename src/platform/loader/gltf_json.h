@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/gltf.h"
-#include "platform/gltf_problems.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/gltf_problems.h"
 
 namespace vz::gltf {
 

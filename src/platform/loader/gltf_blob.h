@@ -1,11 +1,14 @@
 #pragma once
-// Read-only bytes of a package: a memory-mapped file, or bytes decoded in memory.
+// Read-only bytes of a package: a mapped file, or bytes decoded in memory.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/mapped_file.h"
 
 namespace vz::gltf {
 
@@ -17,18 +20,16 @@ class Blob {
 
     Blob(const Blob&) = delete;
     Blob& operator=(const Blob&) = delete;
-    ~Blob();
 
     std::span<const uint8_t> bytes() const { return bytes_; }
     // Bytes after bytes() that may still be read: the rest of a mapping's last page.
-    size_t readableSlack() const { return slack_; }
+    size_t readableSlack() const { return file_ ? file_->readableSlack() : 0; }
 
   private:
     Blob() = default;
 
     std::span<const uint8_t> bytes_;
-    void* mapping_ = nullptr;
-    size_t slack_ = 0;
+    std::optional<MappedFile> file_;
     std::vector<uint8_t> owned_;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/gltf_accessor.h"
+#include "platform/loader/gltf_accessor.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The shared assets of a package, made once when it loads.
 #include <cmath>
 
-#include "platform/gltf_problems.h"
-#include "platform/package.h"
+#include "platform/loader/gltf_problems.h"
+#include "platform/loader/package.h"
 
 namespace vz {
 
@@ -69,14 +69,17 @@ void Package::makeAssets(gltf::Problems& problems) {
             t.name.empty() && image != gltf::kNone ? doc.images[size_t(image)].name : t.name;
         auto texture =
             Texture::fromPixelSource(name, [data = data_, image] { return data->image(image); });
-        if (t.sampler != gltf::kNone) texture->sampler = doc.samplers[size_t(t.sampler)];
+        if (t.sampler != gltf::kNone) {
+            const gltf::Sampler& s = doc.samplers[size_t(t.sampler)];
+            texture->sampler = {s.magFilter, s.minFilter, s.wrapS, s.wrapT};
+        }
         textures_.names.add(name, i);
         textures_.items.push_back(std::move(texture));
     }
     for (size_t i = 0; i < doc.materials.size(); ++i) makeMaterial(i, problems);
     for (size_t i = 0; i < doc.meshes.size(); ++i) {
         meshes_.names.add(doc.meshes[i].name, i);
-        meshes_.items.push_back(std::make_unique<Mesh>(data_, gltf::Index(i)));
+        meshes_.items.push_back(std::make_unique<PackageMesh>(data_, gltf::Index(i)));
     }
     CheckedTimes checkedTimes;
     for (size_t i = 0; i < doc.animations.size(); ++i) makeClip(i, problems, checkedTimes);

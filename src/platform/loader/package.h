@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/clip.h"
-#include "platform/gltf.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/package_data.h"
+#include "platform/loader/package_mesh.h"
 #include "platform/material.h"
-#include "platform/package_data.h"
-#include "platform/package_mesh.h"
 #include "platform/scene.h"
 #include "platform/texture.h"
 
@@ -123,7 +123,7 @@ class Package : public std::enable_shared_from_this<Package> {
     std::vector<gltf::Index> parents_;         // per glTF node
     Assets<std::shared_ptr<Texture>> textures_;
     Assets<std::unique_ptr<Material>> materials_;
-    Assets<std::unique_ptr<Mesh>> meshes_;
+    Assets<std::unique_ptr<PackageMesh>> meshes_;
     Assets<std::unique_ptr<AnimationClip>> clips_;
 };
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gltf_blob.h"
+#include "platform/loader/gltf_blob.h"
 #include "platform/math.h"
 #include "platform/value.h"
 
@@ -232,7 +232,7 @@ struct Document {
     std::vector<Buffer> buffers;
     std::vector<Animation> animations;
     std::vector<Camera> cameras;
-    std::filesystem::path folder;  // the package's folder; file URIs resolve only inside it
+    std::filesystem::path folder;      // the package's folder; file URIs resolve only inside it
     std::shared_ptr<const Blob> json;  // the file the nodes' vz texts point into
 };
 

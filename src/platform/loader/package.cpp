@@ -1,10 +1,11 @@
-#include "platform/package.h"
+#include "platform/loader/package.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/gltf_problems.h"
+#include "platform/loader/gltf_problems.h"
+#include "platform/log.h"
 #include "platform/parse.h"
 
 namespace vz {

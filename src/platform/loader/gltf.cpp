@@ -1,15 +1,15 @@
-#include "platform/gltf.h"
+#include "platform/loader/gltf.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <system_error>
 
-#include "platform/gltf_accessor.h"
-#include "platform/gltf_json.h"
-#include "platform/gltf_problems.h"
-#include "platform/gltf_uri.h"
-#include "platform/gltf_validate.h"
+#include "platform/loader/gltf_accessor.h"
+#include "platform/loader/gltf_json.h"
+#include "platform/loader/gltf_problems.h"
+#include "platform/loader/gltf_uri.h"
+#include "platform/loader/gltf_validate.h"
 
 namespace vz::gltf {
 
@@ -156,7 +156,8 @@ std::optional<Document> read(const std::filesystem::path& path, Problems& proble
     size_t readableAfter = size_t(fileEnd - (glb.json.data() + glb.json.size()));
     if (!readJson(glb.json, readableAfter + file->readableSlack(), doc, problems))
         return std::nullopt;
-    if (std::any_of(doc.nodes.begin(), doc.nodes.end(), [](const Node& n) { return !n.vz.empty(); }))
+    if (std::any_of(doc.nodes.begin(), doc.nodes.end(),
+                    [](const Node& n) { return !n.vz.empty(); }))
         doc.json = file;
     loadBuffers(doc, glb, file, problems);
     checkImageUris(doc, problems);

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/gltf.h"
+#include "platform/loader/gltf.h"
 
 namespace vz::gltf {
 

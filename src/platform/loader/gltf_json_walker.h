@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gltf.h"
-#include "platform/gltf_problems.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/gltf_problems.h"
 #include "platform/value.h"
 
 namespace vz::gltf {

@@ -1,4 +1,4 @@
-#include "platform/gltf_json_walker.h"
+#include "platform/loader/gltf_json_walker.h"
 
 #include <algorithm>
 #include <cctype>

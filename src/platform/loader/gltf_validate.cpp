@@ -1,10 +1,10 @@
-#include "platform/gltf_validate.h"
+#include "platform/loader/gltf_validate.h"
 
 #include <span>
 #include <string>
 
-#include "platform/gltf_accessor.h"
-#include "platform/gltf_json.h"
+#include "platform/loader/gltf_accessor.h"
+#include "platform/loader/gltf_json.h"
 
 namespace vz::gltf {
 

@@ -1,4 +1,4 @@
-#include "platform/package_data.h"
+#include "platform/loader/package_data.h"
 #include "support/png_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "platform/gltf.h"
-#include "platform/gltf_json.h"
+#include "platform/loader/gltf.h"
+#include "platform/loader/gltf_json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

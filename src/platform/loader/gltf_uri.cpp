@@ -1,4 +1,4 @@
-#include "platform/gltf_uri.h"
+#include "platform/loader/gltf_uri.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/package.h"
+#include "platform/loader/package.h"
 #include "support/png_fixture.h"
 
 #include <gmock/gmock.h>
@@ -592,7 +592,10 @@ TEST_F(PackageTest, SharedIndicesAreCheckedAgainstEachPrimitivesVertices) {
     EXPECT_THAT(pair->problems(),
                 ElementsAre("meshes[1].primitives[0].indices: accessors[3][2]: index 2 is not "
                             "below the vertex count 2"));
+    // The primitive carries its problem, so that a renderer can skip it and say why.
+    EXPECT_EQ(pair->primitives()[0].problem, pair->problems()[0]);
     EXPECT_THAT(package->mesh("Tri")->primitives()[0].indices, ElementsAre(0, 1, 2));
+    EXPECT_EQ(package->mesh("Tri")->primitives()[0].problem, "");
 }
 
 TEST_F(PackageTest, KeyTimesThatCannotDriveAChannelFailEveryChannelSharingThem) {

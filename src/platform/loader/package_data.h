@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gltf.h"
+#include "platform/loader/gltf.h"
 #include "platform/shared_values.h"
 #include "platform/texture.h"
 

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "platform/engine.h"
-#include "platform/gltf_json.h"
-#include "platform/gltf_problems.h"
+#include "platform/loader/gltf_json.h"
+#include "platform/loader/gltf_problems.h"
+#include "platform/loader/package.h"
 #include "platform/mesh_renderer.h"
-#include "platform/package.h"
 #include "platform/parse.h"
 
 namespace vz {

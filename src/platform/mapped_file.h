@@ -1,0 +1,40 @@
+#pragma once
+// A regular file mapped read-only: its pages are read as they are touched, never copied, so a
+// large file (a package's buffers, a CJK font) costs only what is used of it.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace vz {
+
+class MappedFile {
+  public:
+    // Empty, with error set, when the path names no regular file that can be read. Never waits
+    // on a FIFO or another special file.
+    static std::optional<MappedFile> open(const std::filesystem::path& path, std::string& error);
+
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    ~MappedFile();
+
+    std::span<const uint8_t> bytes() const {
+        return {static_cast<const uint8_t*>(mapping_), size_};
+    }
+    // Bytes after bytes() that may still be read: the rest of the last page, which the kernel
+    // fills with zeros.
+    size_t readableSlack() const { return slack_; }
+
+  private:
+    MappedFile() = default;
+
+    void* mapping_ = nullptr;  // null for an empty file
+    size_t size_ = 0;
+    size_t slack_ = 0;
+};
+
+}  // namespace vz
