@@ -115,14 +115,12 @@ class VZAPP_CarLightTest : public vztest::CoreTest {
 
     // Every lamp and the door handles' material, for commands that must change nothing.
     vztest::StateSnapshot snapshot() { return vztest::StateSnapshot(viewer).watch(handleMaterial); }
-    // Runs the clock to the time, checking at every frame that state still holds.
+    // Runs the clock to the time, checking now and at every frame that state still holds.
     void expectUnchangedUntil(const vztest::StateSnapshot& state, float seconds) {
-        for (;;) {
-            ASSERT_TRUE(state.unchanged())
-                << "at " << std::setprecision(3) << float(frames_) * kFrame << " s";
-            if (frames_ >= frameAt(seconds)) return;
-            frame();
-        }
+        EXPECT_TRUE(state.unchanged());
+        const int from = frames_;
+        EXPECT_TRUE(state.unchangedThrough(int(frameAt(seconds)) - from, [&] { frame(); }))
+            << "frames of 0.1 s from " << std::setprecision(3) << float(from) * kFrame << " s";
     }
 
     vz::Object& lampRoot = make("Lamps");

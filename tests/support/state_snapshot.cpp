@@ -136,4 +136,14 @@ StateSnapshot::Entries StateSnapshot::capture() const {
     return ::testing::AssertionFailure() << "the state changed:" << changes;
 }
 
+::testing::AssertionResult StateSnapshot::unchangedThrough(
+    int steps, const std::function<void()>& step) const {
+    for (int i = 1; i <= steps; ++i) {
+        step();
+        if (::testing::AssertionResult same = unchanged(); !same)
+            return same << "\n  after step " << i << " of " << steps;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace vztest

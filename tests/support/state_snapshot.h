@@ -9,6 +9,7 @@
 //     const vztest::StateSnapshot state = vztest::StateSnapshot(viewer).watch("flag", c.flag);
 //     ... the command ...
 //     EXPECT_TRUE(state.unchanged());
+//     EXPECT_TRUE(state.unchangedThrough(20, [&] { viewer.step(0.1f); }));
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,6 +42,9 @@ class StateSnapshot {
 
     // Success when everything reads as it did when taken; otherwise one line per difference.
     ::testing::AssertionResult unchanged() const;
+    // Runs step (a frame, say) the given number of times and checks after each: a change that
+    // is undone later still fails, naming the step after which it showed.
+    ::testing::AssertionResult unchangedThrough(int steps, const std::function<void()>& step) const;
 
   private:
     using Entries = std::map<std::string, std::string>;
