@@ -10,6 +10,7 @@
 #include "appearance/vzapp/MatSwitch.h"
 #include "platform/abort.h"
 #include "support/core_fixture.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ TYPED_TEST(MatSwitchTest, BodySwitchSetsEveryEntryInArrayOrder) {
 
 TYPED_TEST(MatSwitchTest, SwitchesWithEmptyTablesOnlyStoreTheNumber) {
     auto& ms = this->ms;
+    const vztest::StateSnapshot scene(this->viewer);
     ms.SwitchCarbodyMat(7);
     ms.SwitchDoorMat(8);
     ms.SetRVBWheel(9);
@@ -167,7 +169,14 @@ TYPED_TEST(MatSwitchTest, SwitchesWithEmptyTablesOnlyStoreTheNumber) {
     EXPECT_EQ(ms.wheelnum, 9);
     ms.SwitchKTAWheelMat(3, "wheels_a_3_b");
     EXPECT_EQ(ms.wheelnum, 3);
-    EXPECT_NO_THROW(ms.inition());
+    EXPECT_TRUE(scene.unchanged());
+
+    const vztest::StateSnapshot all = vztest::StateSnapshot(this->viewer)
+                                          .watch("bodynum", ms.bodynum)
+                                          .watch("doornum", ms.doornum)
+                                          .watch("wheelnum", ms.wheelnum);
+    ms.inition();
+    EXPECT_TRUE(all.unchanged());
 }
 
 TYPED_TEST(MatSwitchTest, UnsetEntryAbortsAfterEarlierEntriesSwitched) {
@@ -288,10 +297,10 @@ class SwitchMatTest : public MatSwitchFixture<SecondGeneration> {
 TEST_F(SwitchMatTest, SwitchesAnExistingSlotOnly) {
     ms.SwitchMat(2, 1);
     EXPECT_THAT(slots(), ElementsAre(ElementsAre(true, true), ElementsAre(false, true)));
-    const auto before = slots();
+    const vztest::StateSnapshot state(viewer);
     for (int slot : {1, 3, -1, 100}) {
-        EXPECT_NO_THROW(ms.SwitchMat(slot, 0)) << slot;
-        EXPECT_EQ(slots(), before) << slot;
+        ms.SwitchMat(slot, 0);
+        EXPECT_TRUE(state.unchanged()) << slot;
     }
 }
 
@@ -302,7 +311,9 @@ TEST_F(SwitchMatTest, VariantOutsideTheSlotAborts) {
 TEST_F(SwitchMatTest, DestroyedSlotEntryIsLeftAlone) {
     engine().destroy(ms.MMs[0]->object());
     viewer.step(0.1f);
-    EXPECT_NO_THROW(ms.SwitchMat(0, 1));
+    const vztest::StateSnapshot state(viewer);
+    ms.SwitchMat(0, 1);
+    EXPECT_TRUE(state.unchanged());
 }
 
 }  // namespace

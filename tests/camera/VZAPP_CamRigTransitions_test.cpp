@@ -133,10 +133,7 @@ TEST(CamRigTransitionsRequest, WithoutTheComponentOrWithBadIndexesTheCallerGoesO
     auto& transitions = scene.createObject("Transitions").addComponent<VZAPP_CamRigTransitions>();
     VZAPP_CamRigTransitions::Request(viewer.engine(), 0, 1, 1);
     EXPECT_FALSE(transitions.isChanging);
-    std::vector<std::string> errors;
-    for (const vz::LogLine& l : viewer.logLines())
-        if (l.level == vz::LogLevel::Error) errors.push_back(l.text);
-    EXPECT_THAT(errors,
+    EXPECT_THAT(vztest::errorLines(viewer),
                 ElementsAre(HasSubstr("no VZAPP_CamRigTransitions"), HasSubstr("out of range")));
 }
 

@@ -1,5 +1,5 @@
 // Snapshots from the vzviewer executable: session snapshot lines, their paths and failures, and
-// the desktop preview window (run under an X display; skipped without one).
+// the desktop preview window (run under an X display; see support/renderer_required.h).
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/image_compare.h"
+#include "support/renderer_required.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -243,7 +244,7 @@ TEST(VzviewerWindow, DrawsIntoTheWindowAndTakesLinesFromStdinUntilClosed) {
     bool done =
         viewer.waitForTrace("line 5: snapshot needs a file name", std::chrono::seconds(120));
     if (viewer.ended() == 1 && viewer.errors().find("no X display") != std::string::npos)
-        GTEST_SKIP() << viewer.errors();
+        VZ_NEEDS_RENDERER(viewer.errors());
     ASSERT_TRUE(done) << viewer.errors();
     expectImageOfSize(folder.path() / "scripted.png", kWindowWidth, kWindowHeight);
     expectImageOfSize(folder.path() / "typed.png", kWindowWidth, kWindowHeight);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/renderer_required.h"
 #include "vzviewer/session_runner.h"
 #include "vzviewer/window/LineReader.h"
 // X11's macros clash with names in the headers above: its headers come last.
@@ -96,7 +97,7 @@ TEST_F(WindowInputTest, WheelNotchesScrollAndOtherButtonsDoNothing) {
 
 TEST_F(WindowInputTest, KeysGoInByTheirLowerCaseNames) {
     ::Display* x = XOpenDisplay(nullptr);
-    if (!x) GTEST_SKIP() << "key codes need an X display";
+    if (!x) VZ_NEEDS_RENDERER("key codes need an X display");
     for (auto [sym, name] : {std::pair{XK_P, "p"}, {XK_Escape, "escape"}, {XK_space, "space"}}) {
         XEvent e{};
         e.xkey.type = KeyPress;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/core_fixture.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ TEST_F(PositionSetTest, WithoutATargetTheElementStaysAndNothingFails) {
     expectAt(label, {15, 5, 5});
     pin.target = &lamp;
     engine().destroy(lamp);  // gone at the end of the next frame
-    steps(2, 0.1f);
+    viewer.step(0.1f);
+    const vztest::StateSnapshot state(viewer);  // the element stays where the lamp left it
+    EXPECT_TRUE(state.unchangedThrough(2, [&] { viewer.step(0.1f); }));
     EXPECT_TRUE(errors().empty());
 }
 

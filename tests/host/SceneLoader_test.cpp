@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/scene_manager.h"
 #include "platform/time.h"
+#include "support/state_snapshot.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -94,9 +95,11 @@ TEST_F(SceneLoaderTest, LoadReportsEachStepAndProgressOncePerFrameUntilTheSceneO
 }
 
 TEST_F(SceneLoaderTest, ArgumentsWithoutExactlyOneBarDoNothing) {
+    const vztest::StateSnapshot state(viewer);
     for (const std::string text : {"a|b|c", "ab", "", "||"}) {
         SCOPED_TRACE(text);
         EXPECT_THAT(command("LoadScene", text, 2), IsEmpty());
+        EXPECT_TRUE(state.unchanged());
     }
     EXPECT_EQ(engine().sceneManager().activeSceneName(), "Base");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/core_fixture.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
@@ -48,12 +49,16 @@ TEST_F(ShowHideCanvasTest, ItListensFromTheFirstFrameOn) {
 TEST_F(ShowHideCanvasTest, MissingReferencesAreLoggedAndNothingElseBreaks) {
     switcher->canvas = nullptr;
     viewer.step(0.1f);
+    const vztest::StateSnapshot state(viewer);
     toggle.setIsOn(false);
     EXPECT_THAT(errors(), ElementsAre(testing::StartsWith("Toggle.onValueChanged: ")));
+    EXPECT_TRUE(state.unchanged());
 
     make("Unwired").addComponent<ShowHideCanvas>();
+    const vztest::StateSnapshot withUnwired(viewer);
     viewer.step(0.1f);
     EXPECT_THAT(errors().back(), testing::StartsWith("ShowHideCanvas.start: "));
+    EXPECT_TRUE(withUnwired.unchanged());
 }
 
 TEST_F(ShowHideCanvasTest, AGoneSwitcherNoLongerActs) {

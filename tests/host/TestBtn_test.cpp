@@ -11,6 +11,7 @@
 #include "mechanics/CarPhysicsFixture.h"
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "support/core_fixture.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
@@ -188,13 +189,6 @@ TEST_F(TestBtnTest, LampButtonWithoutControllerStillFlipsItsState) {
     EXPECT_EQ(states(light->Fog_lights), (std::vector<bool>{true, true}));
 }
 
-TEST_F(TestBtnTest, ForwardersWithoutSurfaceDoNothing) {
-    panel->ControlVehicleSpeed("0.5");
-    panel->ControlLRWindowSunshine("40");
-    panel->ConfigureSwitch("x");
-    EXPECT_TRUE(errors().empty());
-}
-
 TEST_F(TestBtnTest, VehicleSpeedIsWrittenToThePhysics) {
     auto& cpo = make("Car").addComponent<Vz::vzapp::VZAPP_CarPhysicsOpeation>();
     auto& api = make("API").addComponent<Vz::vzapp::VZAPP_APIControl>();
@@ -216,6 +210,28 @@ class TestBtnForwardTest : public vztest::CarPhysicsTest {
 
     Vz::vzapp::TestBtn* panel = nullptr;
 };
+
+// Every field that forwards to the surface, each with a text the surface would act on: without
+// a surface none of them reaches the car or the host.
+TEST_F(TestBtnForwardTest, ForwardersWithoutSurfaceDoNothing) {
+    panel->apiControl = nullptr;
+    const std::vector<std::string> errorsBefore = errors();  // the surface has no switcher
+    const vztest::StateSnapshot state = vztest::StateSnapshot(viewer)
+                                            .watch("moveSpeed", cpo.moveSpeed)
+                                            .watch("MoveOpenValue", cpo.MoveOpenValue);
+    int forwarders = 0;
+    for (const auto& [op, binding] : panel->typeInfo().operations) {
+        if (!op.starts_with("Control") && op != "ConfigureSwitch" &&
+            op != "ChangeChargingStation" && op != "SwithAntialiasing")
+            continue;
+        ++forwarders;
+        engine().dispatch({"Panel", op, op == "ConfigureSwitch" ? "ex_color_1_x" : "1"});
+        run(0.5f);
+        EXPECT_TRUE(state.unchanged()) << op;
+    }
+    EXPECT_EQ(forwarders, 31);  // the ConfigureSwitch to ControlVehicleSpeed fields
+    EXPECT_EQ(errors(), errorsBefore);
+}
 
 using Forwarder = void (Vz::vzapp::TestBtn::*)(const std::string&);
 

@@ -180,15 +180,13 @@ TEST_F(SurfaceCommandsTest, ATextThatIsNoIntegerMovesNothing) {
                          "ControlRRSunShine",
                          "ControlGasDoor",
                          "ControlChargeDoor"};
-    const float pan = view->pan.value;
+    const vztest::StateSnapshot state = snapshot().watch("pan", view->pan.value);
     for (const char* op : ops)
         for (const char* text : {"", "x", "1.5", "0x1", "99999999999"}) {
             SCOPED_TRACE(std::string(op) + " \"" + text + "\"");
-            const auto before = poses();
             EXPECT_THAT(command(op, text, 1),
                         ElementsAre(StartsWith("VZAPP_APIControl." + std::string(op) + ": ")));
-            EXPECT_THAT(changed(before, poses()), IsEmpty());
-            EXPECT_FLOAT_EQ(view->pan.value, pan);
+            EXPECT_TRUE(state.unchanged());
         }
 }
 
@@ -347,17 +345,17 @@ TEST_F(SurfaceCommandsTest, TheTurnSpeedBelongsToTheAimTakenAtStartUp) {
 
 // The body, charging and drive commands parse their whole text before the mechanics see it.
 TEST_F(SurfaceCommandsTest, BodyChargingAndDriveCommandsStopOnATextThatDoesNotParse) {
-    const auto before = poses();
+    const vztest::StateSnapshot state =
+        snapshot().watch("moveSpeed", cpo.moveSpeed).watch("maxSpeed", cpo.maxSpeed);
     for (const char* op :
          {"ControlBonnet", "ControlTailGate", "ControlSunShade", "ControlLRealViewMirror",
           "ControlRRealViewMirror", "ControlFridgeType", "ChangeChargingStation", "ControlCharging",
           "ControlDischarging", "ControlChargingSpeed", "ControlVehicleSpeed",
           "ControlVehicleMaxSpeed", "ControlSetLuxOrAce", "ControlHighOrLowModel", "SetBackGround"})
-        for (const char* text : {"", "abc", "1,5"})
+        for (const char* text : {"", "abc", "1,5"}) {
             EXPECT_THAT(command(op, text, 0), SizeIs(1)) << op << " \"" << text << '"';
-    EXPECT_THAT(changed(before, poses()), IsEmpty());
-    EXPECT_EQ(cpo.moveSpeed, 0);
-    EXPECT_EQ(cpo.maxSpeed, 100);
+            EXPECT_TRUE(unchangedOver(state, 1)) << op << " \"" << text << '"';
+        }
 }
 
 TEST_F(SurfaceCommandsTest, SpeedCommandsSetTheMechanicsNumbers) {

@@ -23,6 +23,7 @@
 #include "platform/rig.h"
 #include "platform/scene_manager.h"
 #include "support/core_fixture.h"
+#include "support/state_snapshot.h"
 #include "support/surface_fixture.h"
 
 namespace {
@@ -233,18 +234,18 @@ TEST_F(VzappSurfaceTest, ControlCarMatsShowsAVariantInASlotAndIgnoresSlotsItDoes
     start();
     EXPECT_THAT(command("ControlCarMats", "3_0_extra").messages, IsEmpty());
     EXPECT_THAT(slots(), ElementsAre(-1, 1, 1, 0, 1));
+    const vztest::StateSnapshot state(viewer);
     for (const char* text : {"-1_0", "5_0", "99_0"}) {
         SCOPED_TRACE(text);
         EXPECT_THAT(command("ControlCarMats", text).errors, IsEmpty());
-        EXPECT_THAT(slots(), ElementsAre(-1, 1, 1, 0, 1));
+        EXPECT_TRUE(state.unchanged());
     }
     for (const char* text : {"", "1", "a_0", "1_b", "1__0", "1_99"}) {
         SCOPED_TRACE(text);
-        const Outcome out = command("ControlCarMats", text);
-        EXPECT_THAT(out.messages, IsEmpty());
-        EXPECT_THAT(out.errors, ElementsAre(StartsWith("VZAPP_APIControl.ControlCarMats: ")));
+        EXPECT_THAT(command("ControlCarMats", text).errors,
+                    ElementsAre(StartsWith("VZAPP_APIControl.ControlCarMats: ")));
         EXPECT_EQ(infoLines().back(), std::string("ControlCarMats:") + text);
-        EXPECT_THAT(slots(), ElementsAre(-1, 1, 1, 0, 1));
+        EXPECT_TRUE(state.unchanged());
     }
 }
 
@@ -314,9 +315,12 @@ TEST_F(VzappSurfaceTest, SetFXAATurnsThePassOnOnlyForOne) {
 
 TEST_F(VzappSurfaceTest, DisplayCommandsWithoutAMainCameraChangeNothing) {
     start({.withCamera = false});
-    for (const char* op : {"SetFXAA", "SetCameraBGColor"})
+    const vztest::StateSnapshot state(viewer);
+    for (const char* op : {"SetFXAA", "SetCameraBGColor"}) {
         EXPECT_THAT(command(op, "1").errors, ElementsAre(std::string("VZAPP_APIControl.") + op +
                                                          ": there is no main camera"));
+        EXPECT_TRUE(state.unchanged()) << op;
+    }
 }
 
 TEST_F(VzappSurfaceTest, FrameRateAndSamplesArePassedOnAsParsed) {

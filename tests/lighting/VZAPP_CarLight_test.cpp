@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <iomanip>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/material.h"
 #include "support/core_fixture.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
@@ -76,8 +80,9 @@ class VZAPP_CarLightTest : public vztest::CoreTest {
         viewer.step(kFrame);
         ++frames_;
     }
+    static long frameAt(float seconds) { return std::lround(seconds / kFrame); }
     void runTo(float seconds) {
-        while (frames_ < std::lround(seconds / kFrame)) frame();
+        while (frames_ < frameAt(seconds)) frame();
     }
     // One character per lamp: '1' lit, '0' dark.
     static std::string lamps(const Lamps& group) {
@@ -87,6 +92,35 @@ class VZAPP_CarLightTest : public vztest::CoreTest {
     }
     static void light_up(const Lamps& group) {
         for (const auto& lamp : group) lamp->setActive(true);
+    }
+
+    // A moment of a timeline: the time on the clock, in seconds, and the lamps lit then, as
+    // lamps() gives them, one group after the other with a space between.
+    struct Lit {
+        float time;
+        std::string lamps;
+    };
+    using Groups = std::initializer_list<std::reference_wrapper<const Lamps>>;
+    // Runs the clock to each moment in turn and checks the groups' lamps there.
+    void expectTimeline(Groups groups, std::initializer_list<Lit> timeline) {
+        for (const Lit& at : timeline) {
+            ASSERT_LE(frames_, frameAt(at.time))
+                << "the timeline goes back to " << std::setprecision(3) << at.time << " s";
+            runTo(at.time);
+            std::string lit;
+            for (const Lamps& group : groups) lit += (lit.empty() ? "" : " ") + lamps(group);
+            EXPECT_EQ(lit, at.lamps) << "at " << std::setprecision(3) << at.time << " s";
+        }
+    }
+
+    // Every lamp and the door handles' material, for commands that must change nothing.
+    vztest::StateSnapshot snapshot() { return vztest::StateSnapshot(viewer).watch(handleMaterial); }
+    // Runs the clock to the time, checking now and at every frame that state still holds.
+    void expectUnchangedUntil(const vztest::StateSnapshot& state, float seconds) {
+        EXPECT_TRUE(state.unchanged());
+        const int from = frames_;
+        EXPECT_TRUE(state.unchangedThrough(int(frameAt(seconds)) - from, [&] { frame(); }))
+            << "frames of 0.1 s from " << std::setprecision(3) << float(from) * kFrame << " s";
     }
 
     vz::Object& lampRoot = make("Lamps");
@@ -144,56 +178,37 @@ class FlashGroupTest : public VZAPP_CarLightTest, public ::testing::WithParamInt
 
 TEST_P(FlashGroupTest, BlinksLitAndDarkForPointEightSecondsEach) {
     flash("1");
-    EXPECT_EQ(lamps(group()), "11");
-    runTo(0.7f);
-    EXPECT_EQ(lamps(group()), "11");
-    runTo(0.8f);
-    EXPECT_EQ(lamps(group()), "00");
-    runTo(1.5f);
-    EXPECT_EQ(lamps(group()), "00");
-    runTo(1.6f);
-    EXPECT_EQ(lamps(group()), "11");
-    runTo(2.4f);
-    EXPECT_EQ(lamps(group()), "00");
-    runTo(3.2f);
-    EXPECT_EQ(lamps(group()), "11");
+    expectTimeline({group()}, {{0.1f, "11"},
+                               {0.7f, "11"},
+                               {0.8f, "00"},
+                               {1.5f, "00"},
+                               {1.6f, "11"},
+                               {2.4f, "00"},
+                               {3.2f, "11"}});
 }
 
 TEST_P(FlashGroupTest, ZeroWhileLitDarkensAtTheEndOfTheLitHalfAndTheSequenceEnds) {
     flash("1");
     runTo(0.3f);
     flash("0");
-    EXPECT_EQ(lamps(group()), "11");
-    runTo(0.7f);
-    EXPECT_EQ(lamps(group()), "11");
-    runTo(0.8f);
-    EXPECT_EQ(lamps(group()), "00");
-    runTo(1.6f);
-    EXPECT_EQ(lamps(group()), "00");
+    expectTimeline({group()}, {{0.4f, "11"}, {0.7f, "11"}, {0.8f, "00"}, {1.6f, "00"}});
     // Gone: nothing switches the lamps any more.
     light_up(group());
-    runTo(4.0f);
-    EXPECT_EQ(lamps(group()), "11");
+    expectTimeline({group()}, {{2.4f, "11"}, {4.0f, "11"}});
 }
 
 TEST_P(FlashGroupTest, ARepeatedOneRestartsTheCycleLitAtOnce) {
     flash("1");
     runTo(1.0f);  // dark half
     flash("1");
-    EXPECT_EQ(lamps(group()), "11");
-    runTo(1.7f);
-    EXPECT_EQ(lamps(group()), "11");
-    runTo(1.8f);
-    EXPECT_EQ(lamps(group()), "00");
-    runTo(2.6f);
-    EXPECT_EQ(lamps(group()), "11");
+    expectTimeline({group()}, {{1.1f, "11"}, {1.7f, "11"}, {1.8f, "00"}, {2.6f, "11"}});
 }
 
 TEST_P(FlashGroupTest, OtherTextsAreIgnored) {
     flash("1");
     for (const char* ignored : {"", "01", "false"}) flash(ignored);
-    runTo(1.6f);  // still blinking: the flag was not cleared
-    EXPECT_EQ(lamps(group()), "11");
+    // Still blinking after the first cycle: the flag was not cleared.
+    expectTimeline({group()}, {{0.8f, "00"}, {1.6f, "11"}, {2.4f, "00"}});
     EXPECT_THAT(errors(), IsEmpty());
 }
 
@@ -205,106 +220,74 @@ INSTANTIATE_TEST_SUITE_P(
                       OnOffCase{"OnHazardWarningFlash", &VZAPP_CarLight::HazardWarningFlash}),
     [](const auto& info) { return std::string(info.param.command); });
 
+// Timelines of the turn signals, the hazard lamps and the side position lamps, in that order.
 TEST_F(VZAPP_CarLightTest, HazardOverFrontTurnSignalsStopsThemForGood) {
+    const Groups signals = {light.turnLight_F, light.turnLight_B, light.HazardWarningFlash};
     command("OnturnLight_F", "1");
     runTo(0.4f);
     light_up(light.turnLight_B);
     command("OnHazardWarningFlash", "1");
-    EXPECT_EQ(lamps(light.turnLight_F), "00");
-    EXPECT_EQ(lamps(light.turnLight_B), "00");
-    EXPECT_EQ(lamps(light.HazardWarningFlash), "11");
-    runTo(1.1f);
-    EXPECT_EQ(lamps(light.HazardWarningFlash), "11");
-    runTo(1.2f);
-    EXPECT_EQ(lamps(light.HazardWarningFlash), "00");
+    expectTimeline(signals, {{0.5f, "00 00 11"}, {1.1f, "00 00 11"}, {1.2f, "00 00 00"}});
     command("OnHazardWarningFlash", "0");
-    runTo(5.0f);
-    EXPECT_EQ(lamps(light.HazardWarningFlash), "00");
-    EXPECT_EQ(lamps(light.turnLight_F), "00");
+    expectTimeline(signals, {{2.1f, "00 00 00"}, {5.0f, "00 00 00"}});
 }
 
 TEST_F(VZAPP_CarLightTest, ZeroWithoutARunningSequenceChangesNothing) {
     light_up(light.turnLight_F);
+    const vztest::StateSnapshot state = snapshot();
     command("OnturnLight_F", "0");
-    runTo(2.0f);
-    EXPECT_EQ(lamps(light.turnLight_F), "11");
+    expectUnchangedUntil(state, 2.0f);
 }
 
 TEST_F(VZAPP_CarLightTest, AFlashFreezesBlinkingSidePositionLampsWithoutClearingTheirRequest) {
     command("OnSidePositionLight", "1");
     runTo(0.4f);
     command("OnturnLight_F", "1");
-    runTo(3.0f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");  // frozen lit
+    expectTimeline({light.SidePositionLight}, {{0.8f, "11"}, {3.0f, "11"}});  // frozen lit
     // Still requested: leaving halo mode makes them blink again.
     command("OnHALO_lights", "0");
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
-    runTo(3.8f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "00");
+    expectTimeline({light.SidePositionLight}, {{3.1f, "11"}, {3.8f, "00"}, {4.6f, "11"}});
 }
 
 TEST_F(VZAPP_CarLightTest, SidePositionLampsBlinkAndZeroEndsThemDark) {
+    const Groups sideAndTurn = {light.SidePositionLight, light.turnLight_F};
     command("OnSidePositionLight", "1");
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
-    runTo(0.8f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "00");
-    runTo(1.6f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
+    expectTimeline(sideAndTurn, {{0.1f, "11 00"}, {0.8f, "00 00"}, {1.6f, "11 00"}});
     command("OnSidePositionLight", "0");
-    runTo(2.3f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
-    runTo(2.4f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "00");
-    runTo(5.0f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "00");
-    EXPECT_EQ(lamps(light.turnLight_F), "00");
+    expectTimeline(sideAndTurn, {{2.3f, "11 00"}, {2.4f, "00 00"}, {5.0f, "00 00"}});
 }
 
+// The halo lamps, then the side position lamps.
 TEST_F(VZAPP_CarLightTest, BesideHaloLampsSidePositionLampsStandLitUntilHaloGoesOff) {
+    const Groups haloAndSide = {light.HALO_lights, light.SidePositionLight};
     command("OnHALO_lights", "1");
     command("OnSidePositionLight", "1");
-    EXPECT_EQ(lamps(light.HALO_lights), "11");
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
-    runTo(4.0f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
+    expectTimeline(haloAndSide, {{0.2f, "11 11"}, {1.0f, "11 11"}, {4.0f, "11 11"}});
     command("OnHALO_lights", "0");
-    EXPECT_EQ(lamps(light.HALO_lights), "00");
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
-    runTo(4.8f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "00");
-    runTo(5.6f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
+    expectTimeline(haloAndSide, {{4.1f, "00 11"}, {4.8f, "00 00"}, {5.6f, "00 11"}});
 }
 
 TEST_F(VZAPP_CarLightTest, HaloTwoLeavesHaloLampsButMakesSidePositionLampsBlink) {
+    const Groups haloAndSide = {light.HALO_lights, light.SidePositionLight};
     command("OnHALO_lights", "1");
     command("OnSidePositionLight", "1");
     runTo(1.0f);
     command("OnHALO_lights", "2");
-    EXPECT_EQ(lamps(light.HALO_lights), "11");
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
-    runTo(1.8f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "00");
-    runTo(2.6f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
+    expectTimeline(haloAndSide, {{1.1f, "11 11"}, {1.8f, "11 00"}, {2.6f, "11 11"}});
 }
 
-TEST_F(VZAPP_CarLightTest, HaloOffWithoutARequestLeavesSidePositionLampsDark) {
+TEST_F(VZAPP_CarLightTest, HaloOffWithoutARequestChangesNothing) {
+    const vztest::StateSnapshot state = snapshot();
     command("OnHALO_lights", "0");
-    runTo(2.0f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "00");
+    expectUnchangedUntil(state, 2.0f);
 }
 
 TEST_F(VZAPP_CarLightTest, HaloOnWhileBlinkingSettlesLitAfterTheCurrentCycle) {
     command("OnSidePositionLight", "1");
     runTo(0.3f);
     command("OnHALO_lights", "1");
-    runTo(0.8f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "00");  // the cycle's dark half still runs
-    runTo(1.6f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
-    runTo(4.0f);
-    EXPECT_EQ(lamps(light.SidePositionLight), "11");
+    // The cycle's dark half still runs.
+    expectTimeline({light.SidePositionLight}, {{0.8f, "00"}, {1.6f, "11"}, {4.0f, "11"}});
 }
 
 TEST_F(VZAPP_CarLightTest, TheSidePositionRequestOutlivesTheController) {
@@ -332,19 +315,12 @@ class ChargingPortTest : public VZAPP_CarLightTest,
     std::string port() const { return lamps(light.ChargingPortLight); }
 };
 
+// Only the first lamp is used.
 TEST_P(ChargingPortTest, ChargingStatesBlinkAndIdleStatesLightSteadily) {
+    const std::string dark = GetParam().blinks ? "00" : "10";
     command("OnChargingPortLight", GetParam().text);
-    EXPECT_EQ(port(), "10");  // only the first lamp is used
-    runTo(0.1f);
-    EXPECT_EQ(port(), "10");
-    runTo(0.2f);
-    EXPECT_EQ(port(), GetParam().blinks ? "00" : "10");
-    runTo(0.4f);
-    EXPECT_EQ(port(), "10");
-    runTo(0.6f);
-    EXPECT_EQ(port(), GetParam().blinks ? "00" : "10");
-    runTo(10.0f);
-    EXPECT_EQ(port(), "10");
+    expectTimeline({light.ChargingPortLight},
+                   {{0.1f, "10"}, {0.2f, dark}, {0.4f, "10"}, {0.6f, dark}, {10.0f, "10"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ChargingPortTest,
@@ -356,18 +332,19 @@ TEST_F(VZAPP_CarLightTest, ChargingPortBlinksUntilAFlashCommand) {
     command("OnChargingPortLight", "1");
     runTo(0.2f);
     command("OnChargingPortLight", "0");  // lit now, yet the blink goes on
-    EXPECT_EQ(lamps(light.ChargingPortLight), "10");
-    runTo(0.6f);
-    EXPECT_EQ(lamps(light.ChargingPortLight), "00");
+    expectTimeline({light.ChargingPortLight}, {{0.3f, "10"}, {0.6f, "00"}});
     command("OnturnLight_B", "1");
-    runTo(4.8f);  // a lit half, had the blink gone on
-    EXPECT_EQ(lamps(light.ChargingPortLight), "00");
+    // 4.8 s: a lit half, had the blink gone on.
+    expectTimeline({light.ChargingPortLight}, {{0.8f, "00"}, {4.8f, "00"}});
 }
 
 TEST_F(VZAPP_CarLightTest, ChargingPortIgnoresTextsThatAreNoStateAndStatesOutOfRange) {
-    for (const char* text : {"4", "-1", "1.0", "abc", ""}) command("OnChargingPortLight", text);
-    runTo(2.0f);
-    EXPECT_EQ(lamps(light.ChargingPortLight), "00");
+    const vztest::StateSnapshot state = snapshot();
+    for (const char* text : {"4", "-1", "1.0", "abc", ""}) {
+        command("OnChargingPortLight", text);
+        EXPECT_TRUE(state.unchanged()) << '"' << text << '"';
+    }
+    expectUnchangedUntil(state, 2.0f);
     // The three texts that are no integer abort the command with one error line each.
     EXPECT_EQ(errors().size(), 3u);
 }
@@ -375,9 +352,11 @@ TEST_F(VZAPP_CarLightTest, ChargingPortIgnoresTextsThatAreNoStateAndStatesOutOfR
 TEST_F(VZAPP_CarLightTest, EmptyGroupsMakeTheirCommandsDoNothing) {
     light.ChargingPortLight.clear();
     light.turnLight_F.clear();
+    const vztest::StateSnapshot state = snapshot();
     command("OnChargingPortLight", "1");
+    EXPECT_TRUE(state.unchanged());
     command("OnturnLight_F", "1");
-    runTo(2.0f);
+    expectUnchangedUntil(state, 2.0f);
     EXPECT_THAT(errors(), IsEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/engine.h"
 #include "support/core_fixture.h"
+#include "support/state_snapshot.h"
 
 namespace vztest {
 
@@ -74,6 +75,23 @@ class CarPhysicsTest : public CoreTest {
         return Physics::Objects(objects.begin(), objects.end());
     }
     void run(float seconds) { steps(int(std::lround(seconds / kFrame)), kFrame); }
+    // The scene, the host calls and what the component tells of its doors and sunshades, for
+    // commands that must change nothing.
+    StateSnapshot snapshot() {
+        return StateSnapshot(viewer)
+            .watch("doors open",
+                   [this] {
+                       return std::vector<bool>{cpo.IsDoorOpen(0), cpo.IsDoorOpen(1),
+                                                cpo.IsDoorOpen(2), cpo.IsDoorOpen(3)};
+                   })
+            .watch("door position", [this] { return cpo.GetDoorPosition(); })
+            .watch("MoveOpenValue", cpo.MoveOpenValue);
+    }
+    // Runs the clock like run(), checking at every frame that state still holds.
+    ::testing::AssertionResult unchangedOver(const StateSnapshot& state, float seconds) {
+        return state.unchangedThrough(int(std::lround(seconds / kFrame)),
+                                      [this] { viewer.step(kFrame); });
+    }
     std::vector<bool> coversShown() const {
         std::vector<bool> shown;
         for (vz::Object* c : covers) shown.push_back(c->activeSelf());

@@ -103,16 +103,14 @@ TEST_F(DoorsTest, StateOtherThanOpenOrCloseMovesNoDoorButDoorOneStillStepsTheSea
 
 TEST_F(DoorsTest, DoorIndexOutsideOneToFourDoesNothing) {
     seat.setLocalPosition({0.5f, 0, 0});
+    const vztest::StateSnapshot state = snapshot();
     for (int index : {0, 5, -1}) {
         cpo.OnClickOpenOrCloseCarDoor(index);
         cpo.OnClickOpenOrCloseCarDoor(index, 1);
         cpo.OnClickOpenOrCloseCarDoorTranslation(index, 1);
     }
-    run(3.1f);
-    EXPECT_FALSE(cpo.IsDoorOpen());
-    EXPECT_FALSE(cpo.GetDoorPosition());
-    expectNear(seat.localPosition(), {0.5f, 0, 0});
-    EXPECT_THAT(coversShown(), ElementsAre(true, true, true, true));
+    EXPECT_TRUE(state.unchanged());
+    EXPECT_TRUE(unchangedOver(state, 3.1f));
 }
 
 TEST_F(DoorsTest, SeatSlidesBackOnlyFromHomeWhileTheLeftFrontDoorOpens) {

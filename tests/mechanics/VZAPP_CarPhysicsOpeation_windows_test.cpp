@@ -48,9 +48,10 @@ TEST_F(WindowsTest, ToggleTiltsAndScalesAWindowOpenThenBack) {
 }
 
 TEST_F(WindowsTest, ToggleOfAnUnknownSlotDoesNothing) {
+    const vztest::StateSnapshot state = snapshot();
     for (int slot : {0, 5, 6, -1}) cpo.OnClickWindowRotation(slot);
-    run(1.1f);
-    for (vz::Object* w : windows) expectEuler(*w, {0, 0, 0});
+    EXPECT_TRUE(state.unchanged());
+    EXPECT_TRUE(unchangedOver(state, 1.1f));
     EXPECT_THAT(errors(), IsEmpty());
 }
 
@@ -152,9 +153,9 @@ TEST_F(WindowsTest, ProgressOnAMissingWindowIsStoredWithoutMotion) {
     cpo.OnClickWindowRotation(1, 100);
     cpo.WindowR[0] = windows[0];
     windows[0]->setLocalPosition({9, 9, 9});
+    const vztest::StateSnapshot state = snapshot();
     cpo.OnClickWindowRotation(1, 100);
-    run(3.1f);
-    expectNear(windows[0]->localPosition(), {9, 9, 9});
+    EXPECT_TRUE(unchangedOver(state, 3.1f));
     EXPECT_THAT(errors(), IsEmpty());
 }
 
@@ -207,22 +208,21 @@ TEST_F(WindowsTest, MalformedPaneListsMoveNothingAndSendNothing) {
         for (const char* list : lists) {
             SCOPED_TRACE(testing::Message() << op << " \"" << list << "\"");
             for (vz::Object* p : panes) p->setLocalPosition({1, 2, 3});
+            const vztest::StateSnapshot state = snapshot();
             const size_t errorsBefore = errors().size();
             viewer.send("CarPhysics", op, std::string(list));
-            viewer.step(vztest::kFrame);
-            for (vz::Object* p : panes) expectNear(p->localPosition(), {1, 2, 3});
+            EXPECT_TRUE(unchangedOver(state, 1.1f));
             EXPECT_EQ(errors().size(), errorsBefore + 1);
         }
-    EXPECT_THAT(activityCalls(), IsEmpty());
 }
 
-TEST_F(WindowsTest, GetStateAcceptsAnyText) {
+TEST_F(WindowsTest, GetStateAcceptsAnyTextAndChangesNothing) {
+    const vztest::StateSnapshot state = snapshot();
     for (const char* text : {"", "1", "anything at all"})
         viewer.send("CarPhysics", "GetState", text);
     viewer.send("CarPhysics", "GetState");
-    viewer.step(vztest::kFrame);
+    EXPECT_TRUE(unchangedOver(state, 1.1f));
     EXPECT_THAT(errors(), IsEmpty());
-    EXPECT_THAT(viewer.hostCalls(), IsEmpty());
 }
 
 TEST_F(WindowsTest, SunshadeMovesAtItsSpeedBetweenItsPoses) {

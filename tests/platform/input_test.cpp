@@ -157,13 +157,18 @@ TEST_F(InputTest, AxesAreTheFramesPointerAndWheelTravel) {
     EXPECT_FLOAT_EQ(input().getAxis("Mouse ScrollWheel"), 0);
 }
 
+// Neither read back nor taken for a button in range.
 TEST_F(InputTest, OutOfRangeButtonsAreIgnored) {
-    input().mouseButton(7, true);
-    input().mouseButton(-1, true);
+    for (int button : {vz::Input::kMouseButtons, 7, -1}) input().mouseButton(button, true);
     frame();
-    EXPECT_FALSE(input().getMouseButton(7));
-    EXPECT_FALSE(input().getMouseButtonDown(-1));
-    EXPECT_FALSE(input().getMouseButtonUp(3));
+    for (int button = -1; button <= vz::Input::kMouseButtons; ++button) {
+        EXPECT_FALSE(input().getMouseButton(button)) << button;
+        EXPECT_FALSE(input().getMouseButtonDown(button)) << button;
+    }
+    for (int button : {vz::Input::kMouseButtons, 7, -1}) input().mouseButton(button, false);
+    frame();
+    for (int button = -1; button <= vz::Input::kMouseButtons; ++button)
+        EXPECT_FALSE(input().getMouseButtonUp(button)) << button;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/scene_manager.h"
 #include "render/filament/FilamentRenderer.h"
+#include "support/renderer_required.h"
 #include "support/temp_folder.h"
 #include "viewer/viewer.h"
 
@@ -67,7 +68,7 @@ void writeBinary(const std::filesystem::path& path) {
 TEST(FilamentFailures, UndrawablePartsAreLoggedOnceAndTheRestIsDrawn) {
     std::string why;
     auto renderer = vz::FilamentRenderer::create({nullptr, 64, 36}, why);
-    if (!renderer) GTEST_SKIP() << "no renderer here: " << why;
+    if (!renderer) VZ_NEEDS_RENDERER("no renderer here: " + why);
     vz::FilamentRenderer& r = *renderer;
     vztest::TempFolder folder("filament_failures");
     std::ofstream(folder.path() / "scene.gltf") << kPackage;

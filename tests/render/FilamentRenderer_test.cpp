@@ -1,6 +1,6 @@
 // The Filament renderer on the sample showroom at 320 x 180, headless: the outside view matches
 // the committed picture, and what the host changes shows where it should. These need an X
-// display (./vz test starts Xvfb); without one they are skipped.
+// display (./vz test starts Xvfb; see support/renderer_required.h).
 #ifdef VZ_RENDER_FILAMENT
 
 #include "render/filament/FilamentRenderer.h"
@@ -22,6 +22,7 @@
 #include "render/Snapshot.h"
 #include "support/core_fixture.h"
 #include "support/image_compare.h"
+#include "support/renderer_required.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -47,7 +48,7 @@ class FilamentShowroomTest : public ::testing::Test {
     void SetUp() override {
         std::string why;
         auto renderer = vz::FilamentRenderer::create({nullptr, kWidth, kHeight}, why);
-        if (!renderer) GTEST_SKIP() << "no renderer here: " << why;
+        if (!renderer) VZ_NEEDS_RENDERER("no renderer here: " + why);
         renderer_ = renderer.get();
         vz::SceneManager& scenes = viewer.engine().sceneManager();
         ASSERT_TRUE(scenes.loadPackage(VZ_SOURCE_DIR "/assets/samples/vehicle.gltf"));
