@@ -1,5 +1,6 @@
 #include "camera/registration.h"
 
+#include "camera/CamRigController.h"
 #include "camera/CameraBase.h"
 #include "camera/CameraZoom.h"
 #include "camera/CineRotate.h"
@@ -10,6 +11,7 @@
 
 void registerCameraTypes() {
     CameraBase::staticType();
+    CamRigController::staticType();
     CameraZoom::staticType();
     CineRotate::staticType();
     Vz::vzapp::VZAPP_CamRigTransitions::staticType();

@@ -2,10 +2,18 @@
 
 #include "appearance/MatSwitch.h"
 #include "base/VZNativeCaller.h"
+#include "camera/CamRigController.h"
+#include "camera/CameraZoom.h"
+#include "platform/abort.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
 
-VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, MS, isInCar);
+VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, CMC, MS, CZ, isInCar);
             VZ_OPS(t, CallJs, initALL, ConfigureSwitch, SetResolution, ChangeLandscape,
-                   VerticalScreen))
+                   VerticalScreen, GoinToOut, GoinToDrv, GoinToRow2Car, GoinToRow2CarL,
+                   GoinToRow3Car, InitIndrv, GetCamState, SetCamRotSpeed, SetRevertRotate,
+                   SetOutsideFOV, SetInsideFOV, SetZoomState, SetCamZoomSpeed,
+                   SetCamZoomSpeedInside))
 
 void APIControl::onCreate() {
     initALL();
@@ -17,8 +25,26 @@ void APIControl::CallJs(const std::string& str) {
 }
 
 void APIControl::initALL() {
+    // The ambient light (ALC) would be taken from this object first; it is not connected yet,
+    // and nothing here reads it.
     if (MS) MS->inition();
+    if (!CMC) CMC = mainCameraParent().getComponent<CamRigController>();
+    takeHotspotSet();
     isInCar = false;
+    CMC->Init();
+}
+
+vz::Object& APIControl::mainCameraParent() const {
+    vz::Camera* main = vz::Camera::main(engine());
+    if (!main) throw vz::MissingReference("there is no main camera");
+    vz::Object* parent = main->object().parent();
+    if (!parent) throw vz::MissingReference("the main camera has no parent");
+    return *parent;
+}
+
+void APIControl::takeHotspotSet() {
+    // BTNC = C3D.getBTNC(): the hotspot set is not connected yet, so this stops initALL here.
+    throw vz::MissingReference("C3D is unset: the hotspot set is not connected yet");
 }
 
 void APIControl::ConfigureSwitch(const std::string& code) {

@@ -2,12 +2,16 @@
 // The first-generation command surface: it parses the host's texts and calls the component that
 // owns the effect, and reports back through CallJs. On creation it initialises the scene's
 // components and announces that the viewer has started.
+#include <cstdint>
 #include <string>
 
 #include "host/CommandSurface.h"
 #include "platform/registry.h"
 
 class AnimationControl;
+class CamRigController;
+class CameraZoom;
+enum class CameraView : int32_t;
 class CarPhysicsOpeation;
 class MatSwitch;
 
@@ -59,13 +63,53 @@ class APIControl : public CommandSurface<APIControl> {
     void Setdeskstate(const std::string& str);
     void OnclickRVBTopcover();
 
-    // The camera, hotspot, zoom, line, radar and ambient-light references come with their
-    // components.
+    // Camera views (APIControl_camera.cpp). Each seat view closes the doors and the tailgate,
+    // switches, selects its seat button and looks ahead (horizontal 90, vertical 0).
+    void GoinToOut();
+    void GoinToDrv();
+    void GoinToRow2Car();
+    void GoinToRow2CarL();
+    void GoinToRow3Car();
+    // Exactly "1": the intro goes on to the driver's seat.
+    void InitIndrv(const std::string& state);
+    bool GetNeedDrv() const { return needIndrv; }
+    // "Inside" or "Outside", as the last view command chose.
+    std::string GetCamePos() const;
+    // Reports GetCamePos as a button report, then as "VR:CamState:<pos>".
+    void GetCamState();
+    // Look speed of the four seat views (integer).
+    void SetCamRotSpeed(const std::string& speed);
+    // Exactly "1" swaps the drag axes outside and inside.
+    void SetRevertRotate(const std::string& state);
+    // Decimal degrees.
+    void SetOutsideFOV(const std::string& fov);
+    void SetInsideFOV(const std::string& fov);
+    // Zoom: exactly "1" enables it; the speeds scale by an integer percent of their current value.
+    void SetZoomState(const std::string& state);
+    void SetCamZoomSpeed(const std::string& percent);
+    void SetCamZoomSpeedInside(const std::string& percent);
+
+    // The hotspot set (C3D, BTNC), dimension lines, radar and ambient light (ALC) come with
+    // their components.
     vz::Ref<CarPhysicsOpeation> CPO;
-    vz::Ref<MatSwitch> MS;  // may be unset
+    vz::Ref<CamRigController> CMC;  // when unset, the one on the main camera's parent
+    vz::Ref<MatSwitch> MS;          // may be unset
     vz::Ref<AnimationControl> AC;
+    vz::Ref<CameraZoom> CZ;
     bool isInCar = false;  // true while an inside camera view is selected
 
   protected:
     void onCreate() override;
+
+  private:
+    vz::Object& mainCameraParent() const;
+    void takeHotspotSet();
+    void goInside(CameraView view, int seatButton);
+    // The hotspot set's seat button of an in-car view: 0 driver, 1 row 2 left, 2 row 2 right,
+    // 3 row 3.
+    void selectSeatButton(int seatButton);
+
+    bool needIndrv = false;
+    int temp = 0;   // the last door or window number toggled
+    int temp2 = 0;  // unused
 };
