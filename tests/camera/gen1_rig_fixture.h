@@ -19,7 +19,6 @@ class Gen1RigTest : public ViewRigTest {
     static constexpr float kDt = 0.05f;
 
   protected:
-
     Gen1RigTest() {
         view1.follow = &make("LookTarget");
         view1.distance = 40;
