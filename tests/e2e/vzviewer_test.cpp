@@ -409,7 +409,8 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     EXPECT_EQ(r.err, "");
     ASSERT_FALSE(r.out.empty());
     for (const std::string& line : r.out)
-        EXPECT_THAT(line, MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error): |node |aim ).*"));
+        EXPECT_THAT(line,
+                    MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error): |node |aim |image ).*"));
     EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:Demo:DoorSettled:DoorLF")));
     EXPECT_THAT(r.out, Contains(HasSubstr("error: line ")));
     // The sample's path is relative to the script's folder, not to the working directory.
@@ -417,6 +418,15 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     // The wrap image next to the script loads and shows the film; an empty path hides it.
     EXPECT_THAT(r.out, Contains(HasSubstr("WrapHood active=1")));
     EXPECT_THAT(r.out, Contains(HasSubstr("WrapHood active=0")));
+}
+
+TEST(VzviewerExecutable, DumpOfAnInterfaceImageAddsItsColourAndSprite) {
+    Outcome r = runViewer("", std::string("load ") + VZ_SOURCE_DIR +
+                                  "/assets/samples/vehicle.gltf Gen2Showroom\n"
+                                  "dump Background\ndump Mask\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.out, Contains("[1] image color=1,1,1,1 sprite=Backdrop"));
+    EXPECT_THAT(r.out, Contains("[1] image color=0,0,0,0 sprite=-"));
 }
 
 TEST(VzviewerExecutable, ReadsTheScriptFromStdin) {
