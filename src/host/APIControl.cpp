@@ -4,13 +4,18 @@
 #include "base/VZNativeCaller.h"
 #include "camera/CamRigController.h"
 #include "camera/CameraZoom.h"
+#include "mechanics/AnimationControl.h"
+#include "mechanics/CarPhysicsOpeation.h"
 #include "platform/abort.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 
-VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, CMC, MS, CZ, isInCar);
+VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, CPO, CMC, MS, AC, CZ, isInCar);
             VZ_OPS(t, CallJs, initALL, ConfigureSwitch, SetResolution, ChangeLandscape,
-                   VerticalScreen, GoinToOut, GoinToDrv, GoinToRow2Car, GoinToRow2CarL,
+                   VerticalScreen, DoorControl, WindowControl, TrunkControl, Fridge, Rear_HMI,
+                   CloseAllDoors, DoRearSeat, DoFrontSeats, ChangeCarType, SetLineState, InitSceen,
+                   SmallDesk, RVBTopWindow, LegHolder, InTopWindow, Setdeskstate,
+                   OnclickRVBTopcover, GoinToOut, GoinToDrv, GoinToRow2Car, GoinToRow2CarL,
                    GoinToRow3Car, InitIndrv, GetCamState, SetCamRotSpeed, SetRevertRotate,
                    SetOutsideFOV, SetInsideFOV, SetZoomState, SetCamZoomSpeed,
                    SetCamZoomSpeedInside))
@@ -48,9 +53,11 @@ void APIControl::takeHotspotSet() {
 }
 
 void APIControl::ConfigureSwitch(const std::string& code) {
-    // A body colour also goes to the mechanics' screen texture, and a "pedal" code to the
-    // mechanics, once they exist.
     const ConfigureCode parsed = switchConfiguration(code);
+    // A body colour also picks the screen texture of that paint.
+    if (parsed.target() == ConfigureCode::Target::Body) CPO->SetScreenTex(parsed.number());
+    if (parsed.target() == ConfigureCode::Target::Pedal)
+        CPO->SetKTAPedalActive(parsed.pedalActive());
     CallJs("ConfigureSwitchDone");
     VZNativeCaller::CallNative(parsed.doneMessage());
 }

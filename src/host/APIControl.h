@@ -100,6 +100,9 @@ class APIControl : public CommandSurface<APIControl> {
 
   protected:
     void onCreate() override;
+    // P and M switch the trim to Lux and Ace (both, in that order, in one frame), then the
+    // periodic collection.
+    void update() override;
 
   private:
     vz::Object& mainCameraParent() const;

@@ -18,6 +18,7 @@
 #include "platform/texture.h"
 #include "platform/ui.h"
 
+class AnimationControl;
 class APIControl;
 
 class CarPhysicsOpeation : public CarBase {
@@ -189,13 +190,18 @@ class CarPhysicsOpeation : public CarBase {
   private:
     struct Door;
 
+    // The command surface's animator parts, which hold the door handles.
+    AnimationControl& animator() const;
+
     static const Door* door(int index);
-    // The toggle of a door or flap: the flag flip, the swing and the cover step.
-    void toggleSwing(vz::Object& part, bool& flag, bool left, vz::Vec3 openBase);
+    // The toggle of a door or flap: the flag flip, the handles, the swing and the cover step.
+    void toggleSwing(const vz::Ref<vz::Object>& part, bool& flag, bool left, vz::Vec3 openBase);
     void coverStep();
-    std::array<bool, 4> doorFlags() const;
     bool* windowFlag(int i);
+    // Front roll over 4.5 seconds, rear roll over 13, linear.
     void scaleRolls(float front, float back);
+    // What the line's hotspot button shows again after a hover or a camera move.
+    void rememberLineButtonSprite(const vz::Ref<vz::Texture>& sprite);
     void layFrontSeatsDown();
     void raiseFrontSeats();
 

@@ -6,11 +6,11 @@
 #include "base/VZNativeCaller.h"
 #include "camera/VZAPP_CamRigTransitions.h"
 #include "host/VZAPP_APIControl.h"
+#include "mechanics/PartMotions.h"
 #include "platform/abort.h"
 #include "platform/animator.h"
 #include "platform/display.h"
 #include "platform/engine.h"
-#include "platform/host_bridge.h"
 #include "platform/parse.h"
 
 namespace Vz::vzapp {
@@ -50,10 +50,6 @@ struct VZAPP_CarPhysicsOpeation::Door {
 
 namespace {
 
-constexpr float kDoorOpenZ = 60;        // z of an open left door; a right one takes its negation
-constexpr float kSeatBackX = 0.25f;     // local x of the driver seat slid back
-constexpr float kSeatTime = 1;          // seconds
-constexpr float kCoverRecheckTime = 3;  // seconds after a door motion
 constexpr float kStateCloseDivisor = 2.5f;
 constexpr float kWindowShrinkFrom = 0.75f;  // moves beyond this fraction shrink the glass
 constexpr float kTrunkTime = 5;             // seconds
@@ -61,12 +57,9 @@ constexpr float kTrunkSlowTime = 8;         // seconds, for percentages below kT
 constexpr float kTrunkSlowBelow = 20;
 constexpr float kBonnetTime = 1;
 constexpr float kMirrorFoldTime = 4;
-constexpr float kMirrorPairTime = 1;
 constexpr float kRollTime = 5;
-constexpr float kRollMoveTime = 3;
-constexpr float kFrontRollDrawn = 14;  // local x scales of the drawn roof sunshade
-constexpr float kBackRollDrawn = 30;
-constexpr float kFridgeTime = 3.5f;
+using parts::kBackRollDrawn;
+using parts::kFrontRollDrawn;
 constexpr float kChargeTurnTime = 1;
 constexpr float kBackgroundWidth = 1135;  // pixels of the scene's background image
 constexpr float kBackgroundHeight = 3248;
@@ -81,22 +74,6 @@ vz::Quat nlerp(vz::Quat a, vz::Quat b, float t) {
     const float k = t * sign;
     return vz::Quat{a.x * s + b.x * k, a.y * s + b.y * k, a.z * s + b.z * k, a.w * s + b.w * k}
         .normalized();
-}
-
-bool exactlyEqual(vz::Vec3 a, vz::Vec3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-// Depth of a pane at a percentage: 100 is flush, 0 is 0.4 down.
-float paneDepth(int v) {
-    return v * 0.4f / 100 - 0.4f;
-}
-
-std::array<int, 4> paneNumbers(const std::string& text) {
-    const std::vector<std::string> pieces = vz::split(text, ",");
-    std::array<int, 4> numbers{};
-    for (int i = 0; i < 4; ++i) numbers[i] = vz::parseInt(vz::checked(pieces, i));
-    return numbers;
 }
 
 }  // namespace
@@ -132,7 +109,7 @@ const VZAPP_CarPhysicsOpeation::Door* VZAPP_CarPhysicsOpeation::door(int index) 
 }
 
 vz::Vec3 VZAPP_CarPhysicsOpeation::openRotation(const Door& d) const {
-    return {carDoorsRoateVector3.x, carDoorsRoateVector3.y, d.left ? kDoorOpenZ : -kDoorOpenZ};
+    return parts::doorOpenRotation(carDoorsRoateVector3, d.left);
 }
 
 void VZAPP_CarPhysicsOpeation::OnClickOpenOrCloseCarDoor(int index) {
@@ -147,13 +124,8 @@ void VZAPP_CarPhysicsOpeation::toggleDoor(const Door& d) {
     bool& flag = this->*d.flag;
     const bool wasOpen = flag;
     flag = !wasOpen;
-    vz::Object& target = *vz::checked(carDoors, d.slot);
-    vz::Tweens& tweens = engine().tweens();
-    // Runs alongside a motion still under way on the door.
-    if (wasOpen)
-        tweens.localRotate(target, zeroStartRoateVec, DoorCloseTime).ease(DoorClose);
-    else
-        tweens.localRotate(target, openRotation(d), DoorCloseTime).ease(vz::Ease::OutExpo);
+    parts::swingDoor(engine().tweens(), *vz::checked(carDoors, d.slot), !wasOpen, openRotation(d),
+                     zeroStartRoateVec, DoorCloseTime, DoorClose);
     coverStep();
 }
 
@@ -230,36 +202,14 @@ void VZAPP_CarPhysicsOpeation::OnCloseAllDoors() {
 
 void VZAPP_CarPhysicsOpeation::coverStep() {
     if (DoorCover.empty()) return;
-    hideCoversOfOpenDoors();
+    parts::hideCoversOfOpenDoors(DoorCover,
+                                 {leftFrontDoor, rightFrontDoor, leftRearDoor, rightRearDoor});
     DelyCall(
-        kCoverRecheckTime, [this] { reevaluateCovers(); }, false);
-}
-
-void VZAPP_CarPhysicsOpeation::hideCoversOfOpenDoors() {
-    // Covers of closed doors are left as they are until the re-check.
-    const bool hide[] = {leftFrontDoor, rightFrontDoor, leftFrontDoor || leftRearDoor,
-                         rightFrontDoor || rightRearDoor};
-    for (int i = 0; i < 4; ++i)
-        if (hide[i]) vz::checked(DoorCover, i)->setActive(false);
-}
-
-void VZAPP_CarPhysicsOpeation::reevaluateCovers() {
-    const bool shown[] = {doorAtRest(0), doorAtRest(1), doorAtRest(2) && doorAtRest(0),
-                          doorAtRest(3) && doorAtRest(1)};
-    for (int i = 0; i < 4; ++i) vz::checked(DoorCover, i)->setActive(shown[i]);
-}
-
-bool VZAPP_CarPhysicsOpeation::doorAtRest(int slot) const {
-    // A sliding door does not turn, so it counts as at rest wherever it is.
-    return vz::checked(carDoors, slot)->localEulerAngles() == vz::Vec3::zero();
+        parts::kCoverRecheckTime, [this] { parts::recheckCovers(DoorCover, carDoors); }, false);
 }
 
 void VZAPP_CarPhysicsOpeation::BackSeat() {
-    if (!driverSeat) return;
-    vz::Object& seat = *driverSeat;
-    const bool fromHome = seat.localPosition() == driverSeatmotopos;
-    const float x = fromHome && leftFrontDoor ? kSeatBackX : driverSeatmotopos.x;
-    engine().tweens().localMoveAxis(seat, 0, x, kSeatTime);
+    parts::seatStep(engine().tweens(), driverSeat, driverSeatmotopos, leftFrontDoor);
 }
 
 bool VZAPP_CarPhysicsOpeation::IsDoorOpen() const {
@@ -272,9 +222,7 @@ bool VZAPP_CarPhysicsOpeation::IsDoorOpen(int i) const {
 }
 
 bool VZAPP_CarPhysicsOpeation::GetDoorPosition() const {
-    for (int slot : {1, 0, 3, 2})
-        if (!doorAtRest(slot)) return true;
-    return false;
+    return parts::anyDoorTurned(carDoors);
 }
 
 // ---- Windows
@@ -297,14 +245,8 @@ bool* VZAPP_CarPhysicsOpeation::windowFlag(int i) {
 void VZAPP_CarPhysicsOpeation::OnClickWindowRotation(int i) {
     bool* flag = windowFlag(i);
     if (!flag) return;
-    const bool wasOpen = *flag;
-    *flag = !wasOpen;
-    const vz::Vec3 rotation = wasOpen ? vz::Vec3::zero() : vz::Vec3{WindowRotatePow, 0, 0};
-    const vz::Vec3 scale = wasOpen ? vz::Vec3::one() : WindowScale;
-    vz::Object* w = vz::checked(WindowR, i - 1).get();
-    if (!w) return;
-    engine().tweens().localScale(*w, scale, Windowtime);
-    engine().tweens().localRotate(*w, rotation, Windowtime);
+    parts::toggleWindow(engine().tweens(), *flag, vz::checked(WindowR, i - 1).get(),
+                        WindowRotatePow, WindowScale, Windowtime);
 }
 
 void VZAPP_CarPhysicsOpeation::OnClickWindowRotation(int i, float index) {
@@ -338,24 +280,12 @@ vz::Tween VZAPP_CarPhysicsOpeation::moveWindow(vz::Object& w, int k, float p) {
 }
 
 void VZAPP_CarPhysicsOpeation::onWindowStateChanged(const std::string& state) {
-    const std::array<int, 4> n = paneNumbers(state);
-    const int a = n[0];
-    placePanes({vz::Vec3{a * 0.15f / 100 - 0.15f, a * 0.098f / 100 - 0.098f, paneDepth(a)},
-                vz::Vec3{0, 0, paneDepth(n[1])}, vz::Vec3{0, 0, paneDepth(n[2])},
-                vz::Vec3{0, 0, paneDepth(n[3])}});
+    parts::placePanesFromState(window, state);
 }
 
 void VZAPP_CarPhysicsOpeation::onWindowPosChanged(const std::string& position) {
-    const std::array<int, 4> n = paneNumbers(position);
-    placePanes({vz::Vec3{0, 0, paneDepth(n[0])}, vz::Vec3{0, 0, paneDepth(n[1])},
-                vz::Vec3{0, 0, paneDepth(n[2])}, vz::Vec3{0, 0, paneDepth(n[3])}});
-    vz::HostBridge* bridge = vz::HostBridge::current();
-    if (!bridge) throw vz::HostCallError("no host bridge installed");
-    bridge->callActivity("onWindowPosChanged", position);
-}
-
-void VZAPP_CarPhysicsOpeation::placePanes(const std::array<vz::Vec3, 4>& positions) {
-    for (int i = 0; i < 4; ++i) vz::checked(window, i)->setLocalPosition(positions[i]);
+    parts::placePanesFromPosition(window, position);
+    parts::reportWindowPosition(position);
 }
 
 void VZAPP_CarPhysicsOpeation::GetState(const std::string&) {}
@@ -397,23 +327,18 @@ void VZAPP_CarPhysicsOpeation::OnClickTrunkLid() {
     const bool wasOpen = onTrunkLid;
     onTrunkLid = !wasOpen;
     if (wasOpen)
-        moveTrunk(zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto);
+        moveTrunk({zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto});
     else
-        moveTrunk(trunkLidRoateVector3, Trunkscale, Trunkrotation);
+        moveTrunk({trunkLidRoateVector3, Trunkscale, Trunkrotation});
 }
 
 void VZAPP_CarPhysicsOpeation::OnCloseTrunkLid() {
     onTrunkLid = false;
-    moveTrunk(zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto);
+    moveTrunk({zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto});
 }
 
-void VZAPP_CarPhysicsOpeation::moveTrunk(vz::Vec3 lid, vz::Vec3 barScale, vz::Vec3 barRotation) {
-    vz::Tweens& tweens = engine().tweens();
-    tweens.localRotate(*trunkLid, lid, kTrunkTime);
-    for (const vz::Ref<vz::Object>& bar : Trunkbar) {
-        tweens.localScale(*bar, barScale, kTrunkTime);
-        tweens.localRotate(*bar, barRotation, kTrunkTime);
-    }
+void VZAPP_CarPhysicsOpeation::moveTrunk(const parts::TailgatePose& pose) {
+    parts::moveTailgate(engine().tweens(), trunkLid, Trunkbar, pose);
 }
 
 void VZAPP_CarPhysicsOpeation::OnClickTrunkLid(float index) {
@@ -466,12 +391,8 @@ void VZAPP_CarPhysicsOpeation::OnMirrorFold(int index, bool isLeft) {
 }
 
 void VZAPP_CarPhysicsOpeation::OnClickRearviewMirror() {
-    const bool wasSet = onRearviewMirror;
-    onRearviewMirror = !wasSet;
-    const vz::Vec3 left = wasSet ? zeroStartRoateVec : mirrorRoateVector3;
-    const vz::Vec3 right = wasSet ? zeroStartRoateVec : -mirrorRoateVector3;
-    engine().tweens().localRotate(mirror(true), left, kMirrorPairTime);
-    engine().tweens().localRotate(mirror(false), right, kMirrorPairTime);
+    parts::toggleMirrorPair(engine().tweens(), onRearviewMirror, left_Sidemirror, right_Sidemirror,
+                            mirrorRoateVector3);
 }
 
 // ---- Roof sunshade
@@ -505,13 +426,13 @@ void VZAPP_CarPhysicsOpeation::OnClickCarTopWindow() {
 }
 
 void VZAPP_CarPhysicsOpeation::SetKTATopWindowState_inside(bool b) {
-    if (!b) scaleRolls(kFrontRollDrawn, kBackRollDrawn, 0);
+    if (!b) parts::drawRoofShade(engine().tweens(), TopWindowFront, TopWindowBack);
 }
 
 void VZAPP_CarPhysicsOpeation::SetKTATopWindowState_outside(bool) {}
 
 void VZAPP_CarPhysicsOpeation::TopWindowMove(vz::Object& T, vz::Vec3 target) {
-    engine().tweens().localMove(T, target, kRollMoveTime).ease(vz::Ease::OutQuad);
+    parts::moveRoofPart(engine().tweens(), T, target);
 }
 
 // ---- Fridge and rear screen
@@ -519,13 +440,8 @@ void VZAPP_CarPhysicsOpeation::TopWindowMove(vz::Object& T, vz::Vec3 target) {
 void VZAPP_CarPhysicsOpeation::OnClickFridge() {
     if (Fridgmoving) return;
     DelyCall(
-        kFridgeTime, [this] { Fridgmoving = false; }, false);
-    vz::Object& fridge = *Fridge;
-    // A fridge between home and target gets both motions, the later one winning.
-    if (!(fridge.localPosition() == Fidgmoto))
-        engine().tweens().localMoveAxis(fridge, 0, Fidgmoto.x, kFridgeTime);
-    if (!(fridge.localPosition() == FridgeTarget))
-        engine().tweens().localMoveAxis(fridge, 0, FridgeTarget.x, kFridgeTime);
+        parts::kFridgeTime, [this] { Fridgmoving = false; }, false);
+    parts::slideFridge(engine().tweens(), *Fridge, Fidgmoto, FridgeTarget);
     Fridgmoving = true;
 }
 
@@ -544,7 +460,7 @@ bool VZAPP_CarPhysicsOpeation::OnclickRear_HMI() {
 }
 
 bool VZAPP_CarPhysicsOpeation::IsHMIinpos() const {
-    return exactlyEqual(Rear_HMI->localPosition(), Rhmimoto);
+    return parts::exactlyAt(*Rear_HMI, Rhmimoto);
 }
 
 // ---- Charge and fuel flaps
@@ -624,7 +540,7 @@ void VZAPP_CarPhysicsOpeation::SetChargingStation(bool isOpen) {
 }
 
 void VZAPP_CarPhysicsOpeation::SetChargingStationLevl(int index) {
-    setShown(ChargingStation, false);
+    parts::setShown(ChargingStation, false);
     if (index == 0) return;
     // Looked up before it is stored, so that a bad index leaves the selection usable.
     vz::Object& station = *vz::checked(ChargingStation, index - 1);
@@ -658,21 +574,17 @@ void VZAPP_CarPhysicsOpeation::rotateWheels(vz::Vec3 euler, bool shownOnly) {
 
 // ---- Pedals, model variants, background
 
-void VZAPP_CarPhysicsOpeation::setShown(const Objects& objects, bool shown) {
-    for (const vz::Ref<vz::Object>& o : objects) o->setActive(shown);
-}
-
 void VZAPP_CarPhysicsOpeation::SetKTAPedalActive(bool b) {
-    setShown(KTAPedal, b);
+    parts::setShown(KTAPedal, b);
 }
 
 void VZAPP_CarPhysicsOpeation::ChangeHighModel(int modelStyle) {
     if (modelStyle < 0 || modelStyle > 3) return;
     const bool high = modelStyle % 2 == 1;
-    setShown(highModelObjects, high);
-    setShown(lowModelObjects, !high);
+    parts::setShown(highModelObjects, high);
+    parts::setShown(lowModelObjects, !high);
     const Objects* groups[] = {&dow_low, &dow_high, &int_low, &int_high};
-    for (int i = 0; i < 4; ++i) setShown(*groups[i], i == modelStyle);
+    for (int i = 0; i < 4; ++i) parts::setShown(*groups[i], i == modelStyle);
 }
 
 void VZAPP_CarPhysicsOpeation::ChangeLuxOrAce(float isShow) {

@@ -121,12 +121,13 @@ TEST_F(Gen1SurfaceTest, CallJsPrefixesItsTextAsAButtonReport) {
     EXPECT_THAT(command("CallJs", "Door:1"), ElementsAre("VR:ButtonClicked:Door:1"));
 }
 
+// A body colour also sets the mechanics' screen texture: APIControl_mechanics_test.
 TEST_F(Gen1SurfaceTest, ConfigureSwitchReportsTheButtonThenTheCode) {
     start();
-    EXPECT_THAT(command("ConfigureSwitch", "ex_color_1_Lux"),
+    EXPECT_THAT(command("ConfigureSwitch", "in_color_1_Lux"),
                 ElementsAre("VR:ButtonClicked:ConfigureSwitchDone",
-                            "VR:ConfigureSwitchDone:ex_color_1_Lux"));
-    EXPECT_EQ(shownVariant(*ms->CB[0]), 1);
+                            "VR:ConfigureSwitchDone:in_color_1_Lux"));
+    EXPECT_EQ(shownVariant(*ms->DM1[0]), 1);
     EXPECT_THAT(command("ConfigureSwitch", "wheels_x_2_b"), SizeIs(2));
     EXPECT_EQ(shownVariant(*ms->WheelsMS[0]), 2);
     EXPECT_FLOAT_EQ(ms->Wheels[1]->localScale().y, 1.05f);
@@ -134,7 +135,7 @@ TEST_F(Gen1SurfaceTest, ConfigureSwitchReportsTheButtonThenTheCode) {
 
     EXPECT_THAT(command("ConfigureSwitch", "in_color_one_x"), IsEmpty());
     EXPECT_THAT(newErrors(), ElementsAre(StartsWith("APIControl.ConfigureSwitch: ")));
-    EXPECT_EQ(ms->doornum, 0);
+    EXPECT_EQ(ms->doornum, 1);
 }
 
 TEST_F(Gen1SurfaceTest, ConfigureSwitchWithoutMSStopsOnlyWhenItHasSomethingToSwitch) {
