@@ -418,6 +418,9 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     // The wrap image next to the script loads and shows the film; an empty path hides it.
     EXPECT_THAT(r.out, Contains(HasSubstr("WrapHood active=1")));
     EXPECT_THAT(r.out, Contains(HasSubstr("WrapHood active=0")));
+    // The first-generation part: its showroom loads and the front seats lie down.
+    EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:Gen1Showroom")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("PassengerSeatBack active=1 pos=0.2,0.1,0 rot=0,0,347")));
 }
 
 TEST(VzviewerExecutable, DumpOfAnInterfaceImageAddsItsColourAndSprite) {
