@@ -20,9 +20,9 @@ Validator over every package (`./vz setup` installs it into `node_modules/`).
 
 Every sample scene carries a `SceneLoader` on the object "SceneLoader", so a host can go on
 loading from any of them. Node names are unique within a scene: commands address objects by
-name, references and `dump` by path from the scene root. Components whose classes are not built
-yet are declared all the same, and so are the fields that refer to them; the package check lists
-them as unknown until they exist.
+name, references and `dump` by path from the scene root. The scenes declare only components that
+exist and fields they register, so the package check (`vzviewer --check`) finds nothing to report;
+where a component is still to come, a scene holds the objects it will sit on.
 Meshes become renderers by themselves and are not declared; the Components column marks them
 as *mesh*. Each scene's second table lists every field value its components declare, in the
 package's JSON form; fields left out keep the component's defaults.
