@@ -3,7 +3,6 @@
 // mirrors, roof sunshade, fridge, rear screen, the exterior line tied to the tailgate, three trim
 // groups with a screen texture per paint colour, and folding seats. Flags change when a motion
 // starts, never when it ends; the scene is authored in the closed state.
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
