@@ -1,5 +1,6 @@
 // The committed sample packages: the generator writes them again byte for byte, the Khronos glTF
-// Validator finds no errors in them, and their scenes hold the objects hosts and tests address.
+// Validator and the package check find no errors in them, and their scenes hold the objects
+// hosts and tests address.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -106,6 +107,16 @@ TEST(Samples, KhronosValidatorReportsNoErrors) {
     ASSERT_FALSE(packages().empty());
     for (const fs::path& p : packages())
         EXPECT_THAT(lines(r.output), Contains("errors 0 " + p.string())) << r.output;
+}
+
+// Every declared component type and field is registered and every reference resolves.
+TEST(Samples, PackageCheckFindsNothingToReport) {
+    ASSERT_FALSE(packages().empty());
+    for (const fs::path& p : packages()) {
+        const RunResult r = run(quoted(VZVIEWER_PATH) + " --check " + quoted(p));
+        EXPECT_EQ(r.status, 0) << p;
+        EXPECT_EQ(r.output, "ok\n") << p;
+    }
 }
 
 // Names of every node of a scene, depth first.
