@@ -55,8 +55,6 @@ void AnimationControl::OnclickSeat(bool b) {
     AC_KTASeat->SetBool(kIsOn, b);
 }
 
-void AnimationControl::DoHandle(const std::string& str) {
-    if (str != "up" && str != "down") return;
-    // Handles: DoHandleUP or Dohandledown on each hotspot button, not connected yet.
-    throw vz::MissingReference("Handles: the hotspot buttons are not connected yet");
-}
+// Moves each door-handle hotspot button up or down. Hotspot buttons do not exist yet, so a scene
+// has no handles to move and the doors open and close without them.
+void AnimationControl::DoHandle(const std::string& str) {}

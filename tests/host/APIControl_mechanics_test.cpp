@@ -33,7 +33,6 @@ using ::testing::StartsWith;
 using vztest::expectEuler;
 using vztest::expectNear;
 
-constexpr char kHandles[] = "Handles: the hotspot buttons are not connected yet";
 constexpr char kSpecialButton[] = "BTNC is unset: the hotspot set is not connected yet";
 
 // The whole vehicle around the rig's surface, with a material switcher. The outside view's aim
@@ -70,13 +69,13 @@ class Gen1MechanicsCommandsTest : public vztest::Gen1RigTest, protected vztest::
 
 TEST_F(Gen1MechanicsCommandsTest, DoorControlOneTurnsTheViewToTheDriversDoorFirst) {
     EXPECT_THAT(command("DoorControl", "1"), IsEmpty());
-    // The door stops at its handles, after the view has started to turn.
     EXPECT_TRUE(cpo->leftFrontDoor);
-    EXPECT_THAT(newErrors(),
-                ElementsAre(AllOf(StartsWith("APIControl.DoorControl: "), HasSubstr(kHandles))));
+    EXPECT_TRUE(isOn(*footStep));  // a door is open now
     run(1);
     expectAim({130, 8});
-    EXPECT_FALSE(isOn(*footStep));  // not reached
+    run(2);  // the swing takes the door's close time
+    EXPECT_NEAR(doors[0]->localEulerAngles().z, 60, 0.01f);
+    EXPECT_THAT(newErrors(), IsEmpty());
 }
 
 TEST_F(Gen1MechanicsCommandsTest, OnlyTheExactTextOneTurnsTheView) {

@@ -137,16 +137,6 @@ TEST_F(Gen1AnimatorTest, WithoutTheSurfacesMechanicsTheFootStepIsAbandonedWithAL
         ElementsAre(HasSubstr("AnimationControl.OnClickFootStep: APIControl.CPO is unset")));
 }
 
-// The handles are hotspot buttons, not connected yet: up and down stop there.
-TEST_F(Gen1AnimatorTest, HandlesMoveOnlyForUpAndDown) {
-    for (const char* text : {"Up", "", "down ", "UP"}) ac.DoHandle(text);
-    EXPECT_THAT(newErrors(), IsEmpty());
-    for (const char* text : {"up", "down"})
-        EXPECT_FALSE(engine().guard("handles", [&] { ac.DoHandle(text); })) << text;
-    EXPECT_THAT(newErrors(), ElementsAre(HasSubstr("Handles: the hotspot buttons"),
-                                         HasSubstr("Handles: the hotspot buttons")));
-}
-
 TEST_F(Gen1AnimatorTest, AMissingMachineAbortsItsToggleWithTheLockTaken) {
     ac.AC_KTADesk.reset();
     EXPECT_FALSE(engine().guard("desk", [&] { ac.OnClickDesk(); }));

@@ -12,7 +12,6 @@ using vztest::expectEuler;
 using vztest::expectNear;
 
 constexpr vz::Vec3 kOpenPose{45, 0, 60};
-constexpr char kHandles[] = "Handles: the hotspot buttons are not connected yet";
 
 // A door or flap, its toggle and its flag.
 struct Swing {
@@ -45,21 +44,18 @@ class Gen1DoorsTest : public vztest::Gen1CarTest {
     }
 };
 
-// Opening calls the handles first; they are hotspot buttons, not connected yet, so the toggle
-// stops there with its flag already set and the part still shut.
-TEST_F(Gen1DoorsTest, OpeningStopsAtTheHandlesWithTheFlagSet) {
+// A closed door or flap opens to its side's open angle; the scene has no handle buttons yet.
+TEST_F(Gen1DoorsTest, OpeningSwingsOutToItsSide) {
     for (const Swing& s : kSwings) {
         SCOPED_TRACE(s.name);
-        const size_t before = newErrors().size();
-        EXPECT_FALSE(engine().guard("toggle", [&] { s.toggle(cpo); }));
+        s.toggle(cpo);
         EXPECT_TRUE(cpo.*s.flag);
         run(3);
-        expectEuler(swingObject(s), {0, 0, 0});
-        const auto lines = newErrors();
-        ASSERT_EQ(lines.size(), before + 1);
-        EXPECT_THAT(lines.back(), HasSubstr(kHandles));
+        const bool left = s.slot == 0 || s.slot == 2 || s.slot == -1;
+        EXPECT_NEAR(swingObject(s).localEulerAngles().z, left ? 60 : 300, 0.01f);
     }
-    EXPECT_THAT(shown(covers), ElementsAre(true, true, true, true));
+    EXPECT_THAT(shown(covers), ElementsAre(false, false, false, false));
+    EXPECT_THAT(newErrors(), IsEmpty());
 }
 
 TEST_F(Gen1DoorsTest, ClosingTurnsToTheClosedPoseAlongTheSceneCurve) {
