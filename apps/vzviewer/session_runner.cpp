@@ -13,8 +13,10 @@
 #include "platform/parse.h"
 #include "platform/rig.h"
 #include "platform/scene_manager.h"
+#include "platform/texture.h"
 #include "platform/texture_loader.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 #include "render/Snapshot.h"
 
 namespace vzviewer {
@@ -92,6 +94,9 @@ Trace lines:
                                     after the node line of a virtual camera: its aim, framing
                                     distance, lens and priority, and whether the brain of the
                                     main camera shows it (or blends with it)
+  image color=<r>,<g>,<b>,<a> sprite=<name or ->
+                                    after the node line of an interface image: its colour
+                                    and the name of the sprite it shows
 
 Exit status: 0 after a complete run, 2 when the script cannot be opened or the arguments are
 wrong, 1 when --window finds no X display; with --check, 0 when the package has no problems and
@@ -142,6 +147,13 @@ std::string describeAim(const vz::Engine& engine, const vz::VirtualCamera& c) {
     return "aim h=" + vz::formatFloat(c.pan.value) + " v=" + vz::formatFloat(c.tilt.value) +
            " dist=" + vz::formatFloat(c.distance) + " fov=" + vz::formatFloat(c.fieldOfView) +
            " prio=" + std::to_string(c.priority) + " live=" + (live ? "1" : "0");
+}
+
+std::string describeImage(const vz::Image& image) {
+    const vz::Color c = image.color;
+    return "image color=" + vz::formatFloat(c.r) + "," + vz::formatFloat(c.g) + "," +
+           vz::formatFloat(c.b) + "," + vz::formatFloat(c.a) +
+           " sprite=" + (image.sprite ? image.sprite->name() : "-");
 }
 
 vz::TouchPhase touchPhase(std::string_view name) {
@@ -331,6 +343,7 @@ void SessionRunner::dump(std::string_view target) {
     write(describe(*o));
     if (auto* camera = o->getComponent<vz::VirtualCamera>())
         write(describeAim(viewer_.engine(), *camera));
+    if (auto* image = o->getComponent<vz::Image>()) write(describeImage(*image));
 }
 
 void SessionRunner::touch(std::string_view args) {

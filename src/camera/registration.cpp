@@ -1,5 +1,6 @@
 #include "camera/registration.h"
 
+#include "camera/CamRigController.h"
 #include "camera/CameraBase.h"
 #include "camera/CameraZoom.h"
 #include "camera/CineRotate.h"
@@ -10,6 +11,7 @@
 #include "platform/registry.h"
 
 void registerCameraTypes() {
-    vz::registerTypes<CameraBase, CameraZoom, CineRotate, Vz::vzapp::VZAPP_CamRigTransitions,
-                      Vz::vzapp::CamRigController, Vz::vzapp::CameraBase, Vz::vzapp::CineRotate>();
+    vz::registerTypes<CameraBase, CamRigController, CameraZoom, CineRotate,
+                      Vz::vzapp::VZAPP_CamRigTransitions, Vz::vzapp::CamRigController,
+                      Vz::vzapp::CameraBase, Vz::vzapp::CineRotate>();
 }

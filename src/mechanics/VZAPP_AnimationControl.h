@@ -5,46 +5,26 @@
 // door handles out and in.
 #include <vector>
 
-#include "base/BaseMonBehaviour.h"
+#include "mechanics/AnimatorParts.h"
 #include "mechanics/HandlePos.h"
 #include "platform/animator.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
 #include "platform/rig.h"
 
-class APIControl;
-
 namespace Vz::vzapp {
 
-class VZAPP_AnimationControl : public BaseMonBehaviour {
+class VZAPP_AnimationControl : public AnimatorParts {
     VZ_COMPONENT(VZAPP_AnimationControl)
   public:
-    vz::Ref<vz::Animator> AC_RVBTopWindow;
-    vz::Ref<vz::Animator> RVB_TopCover;
-    vz::Ref<vz::Animator> AC_KTAFootSetp;  // may be unset
     std::vector<vz::Ref<HandlePos>> KTAHandles;
     vz::Ref<vz::Animator> KTA_Wheels;
-    // The first-generation surface whose mechanics supply the door state; found before the
-    // first frame.
-    vz::Ref<APIControl> API;
-
-    // Part flags change when a motion starts; the busy locks are released by delayed actions.
-    bool TopWindowOpen = false;
-    bool TopWindowismoving = false;
-    bool TopcoverOpen = false;
-    bool Topcoverismoing = false;
-    bool FootStepOpen = false;
 
     // Toggle with the top-cover interlock: an open cover is closed first and the window
     // follows when the cover has had its time.
     void OnClickTopwindow();
     // At once, with no lock and no cover.
     void OnClickTopwindow(bool B);
-    void OnclickTopCover();
-    // The foot step follows the first-generation door state, whatever b says. A failure is
-    // logged and goes no further than the foot step.
-    void OnClickFootStep();
-    void OnClickFootStep(bool b);
     // true pops every handle out, false takes them home, in array order.
     void DoHandle(bool b);
     void SetWheelRotation(bool l);
@@ -64,7 +44,6 @@ class VZAPP_AnimationControl : public BaseMonBehaviour {
     void start() override;
 
   private:
-    bool IsDoorOpen() const;
     void takeOutsideView();
 };
 

@@ -48,10 +48,4 @@ void VZAPP_CarPhysicsOpeation::onDestroy() {
     engine().renderHooks().remove(*this);
 }
 
-// ---- Shared by the parts
-
-void VZAPP_CarPhysicsOpeation::setShown(const Objects& objects, bool shown) {
-    for (const vz::Ref<vz::Object>& o : objects) o->setActive(shown);
-}
-
 }  // namespace Vz::vzapp

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/CarBase.h"
+#include "mechanics/PartMotions.h"
 #include "platform/camera.h"
 #include "platform/curve.h"
 #include "platform/material.h"
@@ -230,16 +231,12 @@ class VZAPP_CarPhysicsOpeation : public CarBase {
     void swingToState(int index, int controlIdnex);
     void slideToState(const Door& d, bool open);
     void coverStep();
-    void hideCoversOfOpenDoors();
-    void reevaluateCovers();
-    bool doorAtRest(int slot) const;
 
     bool* windowFlag(int i);
     vz::Tween moveWindow(vz::Object& w, int k, float p);
-    void placePanes(const std::array<vz::Vec3, 4>& positions);
     void sunshadePose(int dex, float v);
     void moveFlap(const vz::Ref<vz::Object>& flap, bool& flag, vz::Vec3 openRotation, int state);
-    void moveTrunk(vz::Vec3 lid, vz::Vec3 barScale, vz::Vec3 barRotation);
+    void moveTrunk(const parts::TailgatePose& pose);
     vz::Tween& mirrorTween(bool isLeft);
     vz::Object& mirror(bool isLeft) const;
     // Takes the roof sunshade's busy lock, released after its motion time.
@@ -250,7 +247,6 @@ class VZAPP_CarPhysicsOpeation : public CarBase {
     // Moves whichever flap stands at z 0: the charge port if there is one, else the fuel flap.
     void flapStep(bool b);
     void onPostRender(vz::Camera& camera);
-    static void setShown(const Objects& objects, bool shown);
     vz::Object& backgroundImage() const;
     void rotateWheels(vz::Vec3 euler, bool shownOnly);
 

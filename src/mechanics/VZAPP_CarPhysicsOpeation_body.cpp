@@ -1,5 +1,6 @@
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 
+#include "mechanics/PartMotions.h"
 #include "platform/abort.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -13,12 +14,9 @@ constexpr float kTrunkSlowTime = 8;  // seconds, for percentages below kTrunkSlo
 constexpr float kTrunkSlowBelow = 20;
 constexpr float kBonnetTime = 1;
 constexpr float kMirrorFoldTime = 4;
-constexpr float kMirrorPairTime = 1;
 constexpr float kRollTime = 5;
-constexpr float kRollMoveTime = 3;
-constexpr float kFrontRollDrawn = 14;  // local x scales of the drawn roof sunshade
-constexpr float kBackRollDrawn = 30;
-constexpr float kFridgeTime = 3.5f;
+using parts::kBackRollDrawn;
+using parts::kFrontRollDrawn;
 
 // Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
 vz::Quat nlerp(vz::Quat a, vz::Quat b, float t) {
@@ -30,10 +28,6 @@ vz::Quat nlerp(vz::Quat a, vz::Quat b, float t) {
         .normalized();
 }
 
-bool exactlyEqual(vz::Vec3 a, vz::Vec3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 }  // namespace
 
 // ---- Tailgate
@@ -42,23 +36,18 @@ void VZAPP_CarPhysicsOpeation::OnClickTrunkLid() {
     const bool wasOpen = onTrunkLid;
     onTrunkLid = !wasOpen;
     if (wasOpen)
-        moveTrunk(zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto);
+        moveTrunk({zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto});
     else
-        moveTrunk(trunkLidRoateVector3, Trunkscale, Trunkrotation);
+        moveTrunk({trunkLidRoateVector3, Trunkscale, Trunkrotation});
 }
 
 void VZAPP_CarPhysicsOpeation::OnCloseTrunkLid() {
     onTrunkLid = false;
-    moveTrunk(zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto);
+    moveTrunk({zeroStartRoateVec, vz::Vec3::one(), TrunkrotationMoto});
 }
 
-void VZAPP_CarPhysicsOpeation::moveTrunk(vz::Vec3 lid, vz::Vec3 barScale, vz::Vec3 barRotation) {
-    vz::Tweens& tweens = engine().tweens();
-    tweens.localRotate(*trunkLid, lid, kTrunkTime);
-    for (const vz::Ref<vz::Object>& bar : Trunkbar) {
-        tweens.localScale(*bar, barScale, kTrunkTime);
-        tweens.localRotate(*bar, barRotation, kTrunkTime);
-    }
+void VZAPP_CarPhysicsOpeation::moveTrunk(const parts::TailgatePose& pose) {
+    parts::moveTailgate(engine().tweens(), trunkLid, Trunkbar, pose);
 }
 
 void VZAPP_CarPhysicsOpeation::OnClickTrunkLid(float index) {
@@ -111,12 +100,8 @@ void VZAPP_CarPhysicsOpeation::OnMirrorFold(int index, bool isLeft) {
 }
 
 void VZAPP_CarPhysicsOpeation::OnClickRearviewMirror() {
-    const bool wasSet = onRearviewMirror;
-    onRearviewMirror = !wasSet;
-    const vz::Vec3 left = wasSet ? zeroStartRoateVec : mirrorRoateVector3;
-    const vz::Vec3 right = wasSet ? zeroStartRoateVec : -mirrorRoateVector3;
-    engine().tweens().localRotate(mirror(true), left, kMirrorPairTime);
-    engine().tweens().localRotate(mirror(false), right, kMirrorPairTime);
+    parts::toggleMirrorPair(engine().tweens(), onRearviewMirror, left_Sidemirror, right_Sidemirror,
+                            mirrorRoateVector3);
 }
 
 // ---- Roof sunshade
@@ -150,13 +135,13 @@ void VZAPP_CarPhysicsOpeation::OnClickCarTopWindow() {
 }
 
 void VZAPP_CarPhysicsOpeation::SetKTATopWindowState_inside(bool b) {
-    if (!b) scaleRolls(kFrontRollDrawn, kBackRollDrawn, 0);
+    if (!b) parts::drawRoofShade(engine().tweens(), TopWindowFront, TopWindowBack);
 }
 
 void VZAPP_CarPhysicsOpeation::SetKTATopWindowState_outside(bool) {}
 
 void VZAPP_CarPhysicsOpeation::TopWindowMove(vz::Object& T, vz::Vec3 target) {
-    engine().tweens().localMove(T, target, kRollMoveTime).ease(vz::Ease::OutQuad);
+    parts::moveRoofPart(engine().tweens(), T, target);
 }
 
 // ---- Fridge and rear screen
@@ -164,13 +149,8 @@ void VZAPP_CarPhysicsOpeation::TopWindowMove(vz::Object& T, vz::Vec3 target) {
 void VZAPP_CarPhysicsOpeation::OnClickFridge() {
     if (Fridgmoving) return;
     DelyCall(
-        kFridgeTime, [this] { Fridgmoving = false; }, false);
-    vz::Object& fridge = *Fridge;
-    // A fridge between home and target gets both motions, the later one winning.
-    if (!(fridge.localPosition() == Fidgmoto))
-        engine().tweens().localMoveAxis(fridge, 0, Fidgmoto.x, kFridgeTime);
-    if (!(fridge.localPosition() == FridgeTarget))
-        engine().tweens().localMoveAxis(fridge, 0, FridgeTarget.x, kFridgeTime);
+        parts::kFridgeTime, [this] { Fridgmoving = false; }, false);
+    parts::slideFridge(engine().tweens(), *Fridge, Fidgmoto, FridgeTarget);
     Fridgmoving = true;
 }
 
@@ -189,7 +169,7 @@ bool VZAPP_CarPhysicsOpeation::OnclickRear_HMI() {
 }
 
 bool VZAPP_CarPhysicsOpeation::IsHMIinpos() const {
-    return exactlyEqual(Rear_HMI->localPosition(), Rhmimoto);
+    return parts::exactlyAt(*Rear_HMI, Rhmimoto);
 }
 
 }  // namespace Vz::vzapp

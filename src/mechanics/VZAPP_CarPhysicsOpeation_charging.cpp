@@ -3,6 +3,7 @@
 #include <string>
 
 #include "camera/VZAPP_CamRigTransitions.h"
+#include "mechanics/PartMotions.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -94,7 +95,7 @@ void VZAPP_CarPhysicsOpeation::SetChargingStation(bool isOpen) {
 }
 
 void VZAPP_CarPhysicsOpeation::SetChargingStationLevl(int index) {
-    setShown(ChargingStation, false);
+    parts::setShown(ChargingStation, false);
     if (index == 0) return;
     // Looked up before it is stored, so that a bad index leaves the selection usable.
     vz::Object& station = *vz::checked(ChargingStation, index - 1);

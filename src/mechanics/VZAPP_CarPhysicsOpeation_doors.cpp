@@ -1,5 +1,6 @@
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 
+#include "mechanics/PartMotions.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
 
@@ -9,10 +10,6 @@ using Self = VZAPP_CarPhysicsOpeation;
 
 namespace {
 
-constexpr float kDoorOpenZ = 60;        // z of an open left door; a right one takes its negation
-constexpr float kSeatBackX = 0.25f;     // local x of the driver seat slid back
-constexpr float kSeatTime = 1;          // seconds
-constexpr float kCoverRecheckTime = 3;  // seconds after a door motion
 constexpr float kStateCloseDivisor = 2.5f;
 
 }  // namespace
@@ -37,7 +34,7 @@ const VZAPP_CarPhysicsOpeation::Door* VZAPP_CarPhysicsOpeation::door(int index) 
 }
 
 vz::Vec3 VZAPP_CarPhysicsOpeation::openRotation(const Door& d) const {
-    return {carDoorsRoateVector3.x, carDoorsRoateVector3.y, d.left ? kDoorOpenZ : -kDoorOpenZ};
+    return parts::doorOpenRotation(carDoorsRoateVector3, d.left);
 }
 
 void VZAPP_CarPhysicsOpeation::OnClickOpenOrCloseCarDoor(int index) {
@@ -52,13 +49,8 @@ void VZAPP_CarPhysicsOpeation::toggleDoor(const Door& d) {
     bool& flag = this->*d.flag;
     const bool wasOpen = flag;
     flag = !wasOpen;
-    vz::Object& target = *vz::checked(carDoors, d.slot);
-    vz::Tweens& tweens = engine().tweens();
-    // Runs alongside a motion still under way on the door.
-    if (wasOpen)
-        tweens.localRotate(target, zeroStartRoateVec, DoorCloseTime).ease(DoorClose);
-    else
-        tweens.localRotate(target, openRotation(d), DoorCloseTime).ease(vz::Ease::OutExpo);
+    parts::swingDoor(engine().tweens(), *vz::checked(carDoors, d.slot), !wasOpen, openRotation(d),
+                     zeroStartRoateVec, DoorCloseTime, DoorClose);
     coverStep();
 }
 
@@ -135,36 +127,14 @@ void VZAPP_CarPhysicsOpeation::OnCloseAllDoors() {
 
 void VZAPP_CarPhysicsOpeation::coverStep() {
     if (DoorCover.empty()) return;
-    hideCoversOfOpenDoors();
+    parts::hideCoversOfOpenDoors(DoorCover,
+                                 {leftFrontDoor, rightFrontDoor, leftRearDoor, rightRearDoor});
     DelyCall(
-        kCoverRecheckTime, [this] { reevaluateCovers(); }, false);
-}
-
-void VZAPP_CarPhysicsOpeation::hideCoversOfOpenDoors() {
-    // Covers of closed doors are left as they are until the re-check.
-    const bool hide[] = {leftFrontDoor, rightFrontDoor, leftFrontDoor || leftRearDoor,
-                         rightFrontDoor || rightRearDoor};
-    for (int i = 0; i < 4; ++i)
-        if (hide[i]) vz::checked(DoorCover, i)->setActive(false);
-}
-
-void VZAPP_CarPhysicsOpeation::reevaluateCovers() {
-    const bool shown[] = {doorAtRest(0), doorAtRest(1), doorAtRest(2) && doorAtRest(0),
-                          doorAtRest(3) && doorAtRest(1)};
-    for (int i = 0; i < 4; ++i) vz::checked(DoorCover, i)->setActive(shown[i]);
-}
-
-bool VZAPP_CarPhysicsOpeation::doorAtRest(int slot) const {
-    // A sliding door does not turn, so it counts as at rest wherever it is.
-    return vz::checked(carDoors, slot)->localEulerAngles() == vz::Vec3::zero();
+        parts::kCoverRecheckTime, [this] { parts::recheckCovers(DoorCover, carDoors); }, false);
 }
 
 void VZAPP_CarPhysicsOpeation::BackSeat() {
-    if (!driverSeat) return;
-    vz::Object& seat = *driverSeat;
-    const bool fromHome = seat.localPosition() == driverSeatmotopos;
-    const float x = fromHome && leftFrontDoor ? kSeatBackX : driverSeatmotopos.x;
-    engine().tweens().localMoveAxis(seat, 0, x, kSeatTime);
+    parts::seatStep(engine().tweens(), driverSeat, driverSeatmotopos, leftFrontDoor);
 }
 
 bool VZAPP_CarPhysicsOpeation::IsDoorOpen() const {
@@ -177,9 +147,7 @@ bool VZAPP_CarPhysicsOpeation::IsDoorOpen(int i) const {
 }
 
 bool VZAPP_CarPhysicsOpeation::GetDoorPosition() const {
-    for (int slot : {1, 0, 3, 2})
-        if (!doorAtRest(slot)) return true;
-    return false;
+    return parts::anyDoorTurned(carDoors);
 }
 
 }  // namespace Vz::vzapp

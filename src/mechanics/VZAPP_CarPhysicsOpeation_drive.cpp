@@ -4,6 +4,7 @@
 
 #include "base/VZNativeCaller.h"
 #include "host/VZAPP_APIControl.h"
+#include "mechanics/PartMotions.h"
 #include "platform/abort.h"
 #include "platform/display.h"
 #include "platform/engine.h"
@@ -46,16 +47,16 @@ void VZAPP_CarPhysicsOpeation::rotateWheels(vz::Vec3 euler, bool shownOnly) {
 // ---- Pedals, model variants, background, render-frame report
 
 void VZAPP_CarPhysicsOpeation::SetKTAPedalActive(bool b) {
-    setShown(KTAPedal, b);
+    parts::setShown(KTAPedal, b);
 }
 
 void VZAPP_CarPhysicsOpeation::ChangeHighModel(int modelStyle) {
     if (modelStyle < 0 || modelStyle > 3) return;
     const bool high = modelStyle % 2 == 1;
-    setShown(highModelObjects, high);
-    setShown(lowModelObjects, !high);
+    parts::setShown(highModelObjects, high);
+    parts::setShown(lowModelObjects, !high);
     const Objects* groups[] = {&dow_low, &dow_high, &int_low, &int_high};
-    for (int i = 0; i < 4; ++i) setShown(*groups[i], i == modelStyle);
+    for (int i = 0; i < 4; ++i) parts::setShown(*groups[i], i == modelStyle);
 }
 
 void VZAPP_CarPhysicsOpeation::ChangeLuxOrAce(float isShow) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "mechanics/PartMotions.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
-#include "platform/host_bridge.h"
 #include "platform/parse.h"
 
 namespace Vz::vzapp {
@@ -17,18 +17,6 @@ using Self = VZAPP_CarPhysicsOpeation;
 namespace {
 
 constexpr float kWindowShrinkFrom = 0.75f;  // moves beyond this fraction shrink the glass
-
-// Depth of a pane at a percentage: 100 is flush, 0 is 0.4 down.
-float paneDepth(int v) {
-    return v * 0.4f / 100 - 0.4f;
-}
-
-std::array<int, 4> paneNumbers(const std::string& text) {
-    const std::vector<std::string> pieces = vz::split(text, ",");
-    std::array<int, 4> numbers{};
-    for (int i = 0; i < 4; ++i) numbers[i] = vz::parseInt(vz::checked(pieces, i));
-    return numbers;
-}
 
 }  // namespace
 
@@ -52,14 +40,8 @@ bool* VZAPP_CarPhysicsOpeation::windowFlag(int i) {
 void VZAPP_CarPhysicsOpeation::OnClickWindowRotation(int i) {
     bool* flag = windowFlag(i);
     if (!flag) return;
-    const bool wasOpen = *flag;
-    *flag = !wasOpen;
-    const vz::Vec3 rotation = wasOpen ? vz::Vec3::zero() : vz::Vec3{WindowRotatePow, 0, 0};
-    const vz::Vec3 scale = wasOpen ? vz::Vec3::one() : WindowScale;
-    vz::Object* w = vz::checked(WindowR, i - 1).get();
-    if (!w) return;
-    engine().tweens().localScale(*w, scale, Windowtime);
-    engine().tweens().localRotate(*w, rotation, Windowtime);
+    parts::toggleWindow(engine().tweens(), *flag, vz::checked(WindowR, i - 1).get(),
+                        WindowRotatePow, WindowScale, Windowtime);
 }
 
 void VZAPP_CarPhysicsOpeation::OnClickWindowRotation(int i, float index) {
@@ -93,24 +75,12 @@ vz::Tween VZAPP_CarPhysicsOpeation::moveWindow(vz::Object& w, int k, float p) {
 }
 
 void VZAPP_CarPhysicsOpeation::onWindowStateChanged(const std::string& state) {
-    const std::array<int, 4> n = paneNumbers(state);
-    const int a = n[0];
-    placePanes({vz::Vec3{a * 0.15f / 100 - 0.15f, a * 0.098f / 100 - 0.098f, paneDepth(a)},
-                vz::Vec3{0, 0, paneDepth(n[1])}, vz::Vec3{0, 0, paneDepth(n[2])},
-                vz::Vec3{0, 0, paneDepth(n[3])}});
+    parts::placePanesFromState(window, state);
 }
 
 void VZAPP_CarPhysicsOpeation::onWindowPosChanged(const std::string& position) {
-    const std::array<int, 4> n = paneNumbers(position);
-    placePanes({vz::Vec3{0, 0, paneDepth(n[0])}, vz::Vec3{0, 0, paneDepth(n[1])},
-                vz::Vec3{0, 0, paneDepth(n[2])}, vz::Vec3{0, 0, paneDepth(n[3])}});
-    vz::HostBridge* bridge = vz::HostBridge::current();
-    if (!bridge) throw vz::HostCallError("no host bridge installed");
-    bridge->callActivity("onWindowPosChanged", position);
-}
-
-void VZAPP_CarPhysicsOpeation::placePanes(const std::array<vz::Vec3, 4>& positions) {
-    for (int i = 0; i < 4; ++i) vz::checked(window, i)->setLocalPosition(positions[i]);
+    parts::placePanesFromPosition(window, position);
+    parts::reportWindowPosition(position);
 }
 
 void VZAPP_CarPhysicsOpeation::GetState(const std::string&) {}

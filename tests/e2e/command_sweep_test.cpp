@@ -11,10 +11,13 @@
 #include "appearance/MatSwitchDetail.h"
 #include "appearance/vzapp/MatSwitch.h"
 #include "appearance/vzapp/MatSwitchDetail.h"
+#include "camera/CamRigController.h"
+#include "camera/CameraZoom.h"
 #include "host/APIControl.h"
 #include "host/VZAPP_APIControl.h"
 #include "platform/camera.h"
 #include "platform/post_pass.h"
+#include "platform/rig.h"
 #include "support/core_fixture.h"
 #include "support/surface_fixture.h"
 
@@ -53,6 +56,7 @@ struct Snapshot {
     bool fxaa;
     vz::AAMode mode;
     bool isInCar;
+    std::vector<float> camera;  // first generation: views' fields of view and look speeds, zoom
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -71,6 +75,18 @@ class CommandSweep : public vztest::CoreTest {
             gen2->antialiasing = aa;
             gen1 = &make("Surface1").addComponent<APIControl>();
             gen1->MS = ms1;
+            // The first generation's view rig, so that its camera commands fail on their texts.
+            gen1->object().setTag("APIcontrol");
+            vz::Object& rig1 = make("Rig1");
+            crc = &rig1.addComponent<CamRigController>();
+            for (const char* name :
+                 {"View0", "View1", "View2incar", "View3incarR", "View4incar", "View3incarL"})
+                crc->camerasVirtuals.push_back(
+                    &make(name, &rig1).addComponent<vz::VirtualCamera>());
+            crc->brain = &camera.addComponent<vz::CameraBrain>();
+            crc->Mask = &make("Mask").addComponent<vz::Image>();
+            gen1->CMC = crc;
+            gen1->CZ = &rig1.addComponent<CameraZoom>();
         });
     }
 
@@ -95,6 +111,9 @@ class CommandSweep : public vztest::CoreTest {
         s.fxaa = engine().find("MainCamera")->getComponent<vz::FXAA>()->enabled();
         s.mode = aa->mode;
         s.isInCar = gen1->isInCar;
+        for (const auto& view : crc->camerasVirtuals)
+            s.camera.insert(s.camera.end(), {view->fieldOfView, view->pan.maxSpeed});
+        s.camera.insert(s.camera.end(), {gen1->CZ->zoomSpeedAPI, gen1->CZ->zoomSpeedinAPI});
         return s;
     }
 
@@ -135,6 +154,7 @@ class CommandSweep : public vztest::CoreTest {
     MatSwitch* ms1 = nullptr;
     Vz::vzapp::VZAPP_APIControl* gen2 = nullptr;
     APIControl* gen1 = nullptr;
+    CamRigController* crc = nullptr;
     vz::Antialiasing* aa = nullptr;
 };
 
@@ -142,11 +162,19 @@ class CommandSweep : public vztest::CoreTest {
 // "-1" fail there, and so does "1e309" but as hexadecimal, where it is a colour.
 bool mustFail(const std::string& op, const std::string& text) {
     static const std::set<std::string> numeric = {
-        "SetFPS",           "SetMSAA",       "SwithAntialiasing",
-        "SetCameraBGColor", "SetResolution", "ControlCarMats"};
+        "SetFPS",           "SetMSAA",         "SwithAntialiasing",
+        "SetCameraBGColor", "SetResolution",   "ControlCarMats",
+        "SetCamRotSpeed",   "SetCamZoomSpeed", "SetCamZoomSpeedInside",
+        "SetOutsideFOV",    "SetInsideFOV"};
+    static const std::set<std::string> decimal = {"SetOutsideFOV", "SetInsideFOV"};
+    static const std::set<std::string> signedNumber = {
+        "SetFPS",         "SetMSAA",         "SwithAntialiasing",
+        "SetCamRotSpeed", "SetCamZoomSpeed", "SetCamZoomSpeedInside",
+        "SetOutsideFOV",  "SetInsideFOV"};
     if (!numeric.count(op)) return false;
     if (text == " 5 ") return op == "SetResolution" || op == "ControlCarMats";
-    if (text == "-1") return op != "SetFPS" && op != "SetMSAA" && op != "SwithAntialiasing";
+    if (text == "-1") return !signedNumber.count(op);
+    if (text == "99999999999") return !decimal.count(op);  // too big for 32 bits only
     return !(text == "1e309" && op == "SetCameraBGColor");
 }
 
@@ -158,6 +186,9 @@ TEST_F(CommandSweep, HostileTextsToEveryCommandOfBothSurfaces) {
         for (auto& [op, binding] : type->operations)
             for (const std::string& text : hostileTexts()) {
                 SCOPED_TRACE(object + "." + op + " \"" + text.substr(0, 16) + "\"");
+                // The view commands ignore their text and set the in-car flag before they reach
+                // the hotspot set, which is not connected yet.
+                if (op.starts_with("GoinTo")) gen1->isInCar = op != "GoinToOut";
                 sweep(object, op, text, mustFail(op, text));
             }
 

@@ -1,31 +1,22 @@
 // Session traces of the sample showroom's mechanics over many frames: the rear sliding door with
 // its camera turn, the front door with its seat and covers, a window and a sunshade. Expected
 // values come from the sample's fields and the motions' eases, not from earlier runs.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "e2e/session_trace.h"
 
 namespace {
 
-double outQuad(double u) {
-    return 1 - (1 - u) * (1 - u);
-}
-double outExpo(double u) {
-    return u >= 1 ? 1 : 1 - std::pow(2.0, -10 * u);
-}
-double inExpo(double u) {
-    return u <= 0 ? 0 : std::pow(2.0, 10 * (u - 1));
-}
+using vztest::inExpo;
+using vztest::outExpo;
+using vztest::outQuad;
+using vztest::Probe;
+using vztest::Trace;
 
 // The sample: door time 3 s, sliding travel (0.75, 0, 0.12); outside aim h 20 v 12, camera 2
 // aim h -110 v 8; windows travel from y 0.27 to -0.13, open scale y 0.7; shades from y -0.16
@@ -35,114 +26,10 @@ constexpr double kSlideX = 0.75, kSlideZ = 0.12;
 constexpr double kWindowTop = 0.27, kWindowBottom = -0.13;
 constexpr double kShadeLow = -0.16, kShadeHigh = 0.27;
 
-// One dumped value: "pos", "rot", "scale" or "active" of a node line, "h" or "v" of an aim line.
-struct Probe {
-    std::string target;
-    std::string field;
-    std::vector<double> expected;
-};
-
-// Commands sent together, then the time that passes, then the values at that moment.
-struct Stage {
-    std::vector<std::string> sends;
-    double seconds;
-    std::vector<Probe> probes;
-};
-
-struct Trace {
-    std::string name;
-    std::vector<Stage> stages;
-};
-
-void PrintTo(const Trace& trace, std::ostream* out) {
-    *out << trace.name;
-}
-
-constexpr double kDt = 0.1;
-
-std::string scriptOf(const Trace& trace) {
-    std::ostringstream script;
-    script << "load " << VZ_SOURCE_DIR << "/assets/samples/vehicle.gltf Gen2Showroom\n"
-           << "dt " << kDt << "\n";
-    for (const Stage& stage : trace.stages) {
-        for (const std::string& send : stage.sends) script << "send APIControl " << send << "\n";
-        script << "step " << stage.seconds << "\n";
-        for (const Probe& probe : stage.probes) script << "dump " << probe.target << "\n";
-    }
-    return script.str();
-}
-
-std::vector<std::string> runViewer(const std::string& script) {
-    vztest::TempFolder folder("mechanics_trace");
-    std::string in = (folder.path() / "trace.vzs").string();
-    std::string out = (folder.path() / "trace.out").string();
-    std::ofstream(in) << script;
-    std::string command =
-        std::string("'") + VZVIEWER_PATH + "' '" + in + "' >'" + out + "' 2>/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::ifstream trace(out);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(trace, line);) lines.push_back(line);
-    return lines;
-}
-
-// A dump's node line with the aim line that follows it for a virtual camera.
-struct Dump {
-    std::string node;
-    std::string aim;
-};
-
-std::vector<Dump> dumpsOf(const std::vector<std::string>& lines) {
-    static const std::regex node("\\[[0-9]+\\] node .*"), aim("\\[[0-9]+\\] aim .*");
-    std::vector<Dump> dumps;
-    for (const std::string& line : lines) {
-        if (std::regex_match(line, node))
-            dumps.push_back({line, ""});
-        else if (std::regex_match(line, aim) && !dumps.empty())
-            dumps.back().aim = line;
-    }
-    return dumps;
-}
-
-std::vector<double> numbersOf(const std::string& line, const std::string& field) {
-    std::smatch match;
-    if (!std::regex_search(line, match, std::regex(" " + field + "=([^ ]+)"))) return {};
-    std::vector<double> numbers;
-    std::istringstream parts(match[1].str());
-    for (std::string part; std::getline(parts, part, ',');) numbers.push_back(std::stod(part));
-    return numbers;
-}
-
-// The trace prints four significant digits.
-double toleranceOf(const std::string& field) {
-    return field == "rot" || field == "h" || field == "v" ? 0.05 : 2e-3;
-}
-
-void expectTrace(const Trace& trace) {
-    std::vector<Dump> dumps = dumpsOf(runViewer(scriptOf(trace)));
-    // The scene opens in frame 1; a stage's dumps carry the frame its time has reached.
-    int frame = 1;
-    size_t next = 0;
-    for (const Stage& stage : trace.stages) {
-        frame += static_cast<int>(std::lround(stage.seconds / kDt));
-        for (const Probe& probe : stage.probes) {
-            SCOPED_TRACE(probe.target + " " + probe.field + " at frame " + std::to_string(frame));
-            ASSERT_LT(next, dumps.size());
-            const Dump& dump = dumps[next++];
-            EXPECT_THAT(dump.node, ::testing::StartsWith("[" + std::to_string(frame) + "] "));
-            bool onAim = probe.field == "h" || probe.field == "v";
-            std::vector<double> got = numbersOf(onAim ? dump.aim : dump.node, probe.field);
-            ASSERT_EQ(got.size(), probe.expected.size()) << dump.node << "\n" << dump.aim;
-            for (size_t i = 0; i < got.size(); ++i)
-                EXPECT_NEAR(got[i], probe.expected[i], toleranceOf(probe.field)) << i;
-        }
-    }
-}
-
 class MechanicsTrace : public ::testing::TestWithParam<Trace> {};
 
 TEST_P(MechanicsTrace, FollowsTheMotionOverTime) {
-    expectTrace(GetParam());
+    vztest::expectTrace(GetParam(), "Gen2Showroom", false);
 }
 
 // Phase 1: out by -z in 0.3 T, linear; phase 2: along x in 0.7 T, out-exponential.

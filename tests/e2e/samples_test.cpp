@@ -1,5 +1,6 @@
 // The committed sample packages: the generator writes them again byte for byte, the Khronos glTF
-// Validator finds no errors in them, and their scenes hold the objects hosts and tests address.
+// Validator and the package check find no errors in them, and their scenes hold the objects
+// hosts and tests address.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -108,6 +109,16 @@ TEST(Samples, KhronosValidatorReportsNoErrors) {
         EXPECT_THAT(lines(r.output), Contains("errors 0 " + p.string())) << r.output;
 }
 
+// Every declared component type and field is registered and every reference resolves.
+TEST(Samples, PackageCheckFindsNothingToReport) {
+    ASSERT_FALSE(packages().empty());
+    for (const fs::path& p : packages()) {
+        const RunResult r = run(quoted(VZVIEWER_PATH) + " --check " + quoted(p));
+        EXPECT_EQ(r.status, 0) << p;
+        EXPECT_EQ(r.output, "ok\n") << p;
+    }
+}
+
 // Names of every node of a scene, depth first.
 std::vector<std::string> sceneNames(const vz::gltf::Document& doc, const vz::gltf::Scene& scene) {
     std::vector<std::string> names;
@@ -152,14 +163,18 @@ TEST(Samples, EveryScenePassesOnLoadingAndNamesItsNodesOnce) {
     }
 }
 
-TEST(Samples, Gen2ShowroomNamesThePartsHostsAndTestsAddress) {
+// Names of every node of the sample package's scene of that name; none when it is missing.
+std::vector<std::string> vehicleSceneNames(const std::string& sceneName) {
     const vz::gltf::Result result = vz::gltf::load(kSamples / "vehicle.gltf");
-    ASSERT_TRUE(result.document);
+    if (!result.document) return {};
     const vz::gltf::Document& doc = *result.document;
     const auto scene = std::find_if(doc.scenes.begin(), doc.scenes.end(),
-                                    [](auto& s) { return s.name == "Gen2Showroom"; });
-    ASSERT_NE(scene, doc.scenes.end());
-    const auto names = sceneNames(doc, *scene);
+                                    [&](auto& s) { return s.name == sceneName; });
+    return scene == doc.scenes.end() ? std::vector<std::string>{} : sceneNames(doc, *scene);
+}
+
+TEST(Samples, Gen2ShowroomNamesThePartsHostsAndTestsAddress) {
+    const auto names = vehicleSceneNames("Gen2Showroom");
     for (const char* name : {"APIControl",
                              "CarPhysics",
                              "CarLight",
@@ -201,6 +216,72 @@ TEST(Samples, Gen2ShowroomNamesThePartsHostsAndTestsAddress) {
                              "HazardWarningFlash_0",
                              "ChargingPortLight_0"})
         EXPECT_THAT(names, Contains(name));
+}
+
+TEST(Samples, Gen1ShowroomNamesThePartsHostsAndTestsAddress) {
+    const auto names = vehicleSceneNames("Gen1Showroom");
+    for (const char* name : {"APIControl",
+                             "CarPhysics",
+                             "CarLight",
+                             "SceneLoader",
+                             "AnimationControl",
+                             "MatSwitch",
+                             "CameraRig",
+                             "DoorLF",
+                             "DoorRF",
+                             "DoorLR",
+                             "DoorRR",
+                             "DriverSeat",
+                             "HandleLF",
+                             "WindowLF",
+                             "Pane0",
+                             "Tailgate",
+                             "StrutL",
+                             "Bonnet",
+                             "MirrorL",
+                             "FlapFuel",
+                             "FlapCharge",
+                             "RoofFront",
+                             "RoofBack",
+                             "RoofWindow",
+                             "TopCover",
+                             "FootStep",
+                             "Fridge",
+                             "RearScreen",
+                             "RearScreenPivot",
+                             "TopLine",
+                             "PassengerSeat",
+                             "LegRest",
+                             "Row2",
+                             "LegHolder",
+                             "SmallTable",
+                             "RearBenchBack",
+                             "ktb_in_rear_spaceinteract",
+                             "View0",
+                             "View1",
+                             "View2incar",
+                             "View3incarR",
+                             "View4incar",
+                             "View3incarL",
+                             "Mask",
+                             "Hotspots"})
+        EXPECT_THAT(names, Contains(name));
+}
+
+// First-generation components find the command surface by this tag.
+TEST(Samples, Gen1ShowroomTagsTheCommandSurface) {
+    const vz::gltf::Result result = vz::gltf::load(kSamples / "vehicle.gltf");
+    ASSERT_TRUE(result.document);
+    const auto& nodes = result.document->nodes;
+    const auto api = std::find_if(nodes.begin(), nodes.end(), [](auto& n) {
+        if (n.name != "APIControl") return false;
+        vz::gltf::Problems problems;
+        const vz::Value vz = vz::gltf::readValue(n.vz, "extras.vz", problems);
+        const vz::Value* tag = vz.member("tag");
+        return tag && tag->asString() && *tag->asString() == "APIcontrol";
+    });
+    ASSERT_NE(api, nodes.end());
+    EXPECT_THAT(componentTypes(*api), Contains("APIControl"));
 }
 
 }  // namespace

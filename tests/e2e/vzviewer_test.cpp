@@ -411,7 +411,8 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     EXPECT_EQ(r.err, "");
     ASSERT_FALSE(r.out.empty());
     for (const std::string& line : r.out)
-        EXPECT_THAT(line, MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error): |node |aim ).*"));
+        EXPECT_THAT(line,
+                    MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error): |node |aim |image ).*"));
     EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:Demo:DoorSettled:DoorLF")));
     EXPECT_THAT(r.out, Contains(HasSubstr("error: line ")));
     // The sample's path is relative to the script's folder, not to the working directory.
@@ -419,6 +420,18 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     // The wrap image next to the script loads and shows the film; an empty path hides it.
     EXPECT_THAT(r.out, Contains(HasSubstr("WrapHood active=1")));
     EXPECT_THAT(r.out, Contains(HasSubstr("WrapHood active=0")));
+    // The first-generation part: its showroom loads and the front seats lie down.
+    EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:Gen1Showroom")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("PassengerSeatBack active=1 pos=0.2,0.1,0 rot=0,0,347")));
+}
+
+TEST(VzviewerExecutable, DumpOfAnInterfaceImageAddsItsColourAndSprite) {
+    Outcome r = runViewer("", std::string("load ") + VZ_SOURCE_DIR +
+                                  "/assets/samples/vehicle.gltf Gen2Showroom\n"
+                                  "dump Background\ndump Mask\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.out, Contains("[1] image color=1,1,1,1 sprite=Backdrop"));
+    EXPECT_THAT(r.out, Contains("[1] image color=0,0,0,0 sprite=-"));
 }
 
 TEST(VzviewerExecutable, ReadsTheScriptFromStdin) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/APIControl.h"
+#include "mechanics/CarPhysicsOpeation.h"
 #include "mechanics/HandlePos.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -16,6 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::SizeIs;
 using Vz::vzapp::VZAPP_AnimationControl;
 
 // Half-second frames count the delays exactly. A call made between frames counts the last
@@ -239,9 +241,23 @@ class WithFirstGenerationSurface : public VZAPP_AnimationControlTest {
 
 TEST_F(WithFirstGenerationSurface, TakesTheTaggedSurfaceButStillLacksItsMechanics) {
     EXPECT_EQ(control.API.get(), api);
+    const size_t before = errors().size();  // the surface's own start-up may have failed
     control.OnClickFootStep(false);
     EXPECT_FALSE(control.FootStepOpen);
-    EXPECT_THAT(errors(), ElementsAre(HasSubstr("CPO")));
+    EXPECT_THAT(errors(), SizeIs(before + 1));
+    EXPECT_THAT(errors().back(), HasSubstr("APIControl.CPO is unset"));
+}
+
+// The foot step follows the first-generation doors, whatever the second generation passes.
+TEST_F(WithFirstGenerationSurface, TheFootStepFollowsTheFirstGenerationDoors) {
+    auto& cpo = make("CarPhysics").addComponent<CarPhysicsOpeation>();
+    api->CPO = &cpo;
+    for (bool door : {true, false}) {
+        cpo.rightRearDoor = door;
+        control.OnClickFootStep(!door);
+        EXPECT_EQ(control.FootStepOpen, !door);
+        EXPECT_EQ(isOn(step), door);
+    }
 }
 
 }  // namespace

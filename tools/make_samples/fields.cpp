@@ -26,11 +26,18 @@ vz::Value materials(const std::vector<std::string>& names) {
     for (const auto& n : names) out.push_back(material(n));
     return out;
 }
+
 vz::Value clip(const std::string& name) {
     return named("clip", name);
 }
 vz::Value sprite(const std::string& name) {
     return named("sprite", name);
+}
+
+vz::Value textures(const std::vector<std::string>& names) {
+    vz::Value::Array out;
+    for (const auto& n : names) out.push_back(named("texture", n));
+    return out;
 }
 
 vz::Value vec(vz::Vec3 v) {

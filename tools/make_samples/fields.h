@@ -24,6 +24,7 @@ vz::Value material(const std::string& name);
 vz::Value materials(const std::vector<std::string>& names);
 vz::Value clip(const std::string& name);
 vz::Value sprite(const std::string& name);
+vz::Value textures(const std::vector<std::string>& names);
 vz::Value vec(vz::Vec3 v);
 vz::Value vecs(const std::vector<vz::Vec3>& list);
 vz::Value color(vz::Color c);

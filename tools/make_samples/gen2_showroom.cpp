@@ -2,6 +2,7 @@
 
 #include "fields.h"
 #include "gen2_vehicle.h"
+#include "showroom_parts.h"
 
 namespace samples {
 namespace {
@@ -36,68 +37,47 @@ struct Rig {
     const SceneNode *mainCamera, *view0, *view1, *transition1, *transition2;
 };
 
-struct Interface {
-    const SceneNode *canvas, *background, *mask;
-};
-
-Value::Members axis(float value, float maxSpeed, const char* input, bool invert, float min,
-                    float max, bool wrap) {
-    return {{"value", value}, {"maxSpeed", maxSpeed}, {"inputAxis", input}, {"invert", invert},
-            {"min", min},     {"max", max},           {"wrap", wrap}};
-}
-
-const SceneNode& virtualCamera(SceneNode& rig, const char* name, Vec3 at, int priority, float fov,
-                               float distance, float pan, float tilt, bool input,
-                               const SceneNode& target, const char* note) {
-    return rig.add(name).at(at).note(note).with(
-        "VirtualCamera", {{"priority", priority},
-                          {"fieldOfView", fov},
-                          {"follow", field::node(target)},
-                          {"lookAt", field::node(target)},
-                          {"distance", distance},
-                          {"pan", axis(pan, 300, input ? "Mouse X" : "", false, -180, 180, true)},
-                          {"tilt", axis(tilt, 2, input ? "Mouse Y" : "", true, -5, 60, false)}});
-}
-
 Rig buildRig(SceneGraph& scene, const Gen2Vehicle& v) {
     SceneNode& root = scene.add("CameraRig").note("view rig");
     Rig rig{&root, nullptr, nullptr, nullptr, nullptr, nullptr};
-    rig.mainCamera =
-        &root.add("MainCamera")
-             .at({-6.5f, 2.2f, 5})
-             .note("main camera, with both anti-aliasing passes")
-             .with("Camera")
-             .with("CameraBrain",
-                   {{"blendTime", 2}, {"blendCurve", field::curve({{0, 0, 0, 0}, {1, 1, 0, 0}})}})
-             .with("FXAA")
-             .with("Antialiasing", {{"mode", "FXAA3Console"}});
+    rig.mainCamera = &mainCamera(root, "main camera, with both anti-aliasing passes")
+                          .with("Antialiasing", {{"mode", "FXAA3Console"}});
     const SceneNode& target = *v.lookTarget;
-    rig.view0 = &virtualCamera(root, "View0", {-6, 2, 7}, 11, 40, 10, -30, 15, true, target,
-                               "intro view (view 0)");
-    rig.view1 = &virtualCamera(root, "View1", {-6.5f, 1.8f, 4.5f}, 12, 35, 8, 20, 12, true, target,
-                               "outside orbit view (view 1), live at start");
-    rig.transition1 = &virtualCamera(root, "TransitionCam1", {3, 1.6f, 7}, 0, 35, 8, 110, 8, false,
-                                     target, "aim toward the left rear and charging side");
-    rig.transition2 = &virtualCamera(root, "TransitionCam2", {3, 1.6f, -7}, 0, 35, 8, -110, 8,
-                                     false, target, "aim toward the right rear side");
+    const ViewSpec views[] = {
+        {"View0", {-6, 2, 7}, 11, 40, 10, -30, 15, true, "intro view (view 0)"},
+        {"View1",
+         {-6.5f, 1.8f, 4.5f},
+         12,
+         35,
+         8,
+         20,
+         12,
+         true,
+         "outside orbit view (view 1), live at start"},
+        {"TransitionCam1",
+         {3, 1.6f, 7},
+         0,
+         35,
+         8,
+         110,
+         8,
+         false,
+         "aim toward the left rear and charging side"},
+        {"TransitionCam2",
+         {3, 1.6f, -7},
+         0,
+         35,
+         8,
+         -110,
+         8,
+         false,
+         "aim toward the right rear side"},
+    };
+    rig.view0 = &orbitCamera(root, views[0], target);
+    rig.view1 = &orbitCamera(root, views[1], target);
+    rig.transition1 = &orbitCamera(root, views[2], target);
+    rig.transition2 = &orbitCamera(root, views[3], target);
     return rig;
-}
-
-Interface buildInterface(SceneGraph& scene) {
-    SceneNode& ui = scene.add("UI").note("screen-space canvas").with("Canvas");
-    Interface i{&ui, nullptr, nullptr};
-    // Its own canvas, drawn behind the vehicle: over the scene it would hide the car.
-    i.background = &ui.add("Background")
-                        .note("full-screen background image on a canvas behind the scene")
-                        .with("Canvas", {{"behindScene", true}})
-                        .with("Image", {{"color", field::color(vz::Color::white())},
-                                        {"sprite", field::sprite("Backdrop")}});
-    // Full-screen: as a ray target it would take every tap meant for the hotspots.
-    i.mask = &ui.add("Mask")
-                  .note("fade mask, transparent, no ray target")
-                  .with("Image",
-                        {{"color", field::color(vz::Color::clear())}, {"raycastTarget", false}});
-    return i;
 }
 
 // Film pieces copied onto the wrap mounts at start-up, one per mount.
@@ -114,34 +94,14 @@ std::vector<const SceneNode*> buildWrapTemplates(Package& pkg, SceneGraph& scene
     return out;
 }
 
-Value::Members matDetail(const NodeList& renderers, const NodeList& objects,
-                         const std::vector<std::string>& materials) {
-    return {{"SKMR", Value::Array{}},
-            {"MR", field::nodes(renderers)},
-            {"G", field::nodes(objects)},
-            {"Tranmat", nullptr},
-            {"Mats", field::materials(materials)}};
-}
-
-std::vector<std::string> numbered(const std::string& stem, int count) {
-    std::vector<std::string> out;
-    for (int i = 0; i < count; ++i) out.push_back(stem + std::to_string(i));
-    return out;
-}
-
-// Body paint (CB), interior (DM1), rims (WheelsMS) and the numbered slots 0 to 4 (MMs) that
-// start-up sets to variant 1 in slots 1 to 4.
+// The tables both generations switch (body, interior, rims), then the numbered slots 0 to 4
+// (MMs) that start-up sets to variant 1 in slots 1 to 4.
 void wireMatSwitch(SceneNode& node, const Gen2Vehicle& v) {
-    auto detail = [&](const char* name, const char* note, Value::Members fields) {
-        return &node.add(name).note(note).with("Vz.vzapp.MatSwitchDetail", std::move(fields));
+    const char* type = "Vz.vzapp.MatSwitchDetail";
+    Value::Members fields = matSwitchFields(node, v, type);
+    auto detail = [&](const char* name, const char* note, Value::Members detailFields) {
+        return &node.add(name).note(note).with(type, std::move(detailFields));
     };
-    const SceneNode* body = detail("SwitchBody", "body colours 0 to 7",
-                                   matDetail(v.paintedParts, {}, numbered("BodyPaint", 8)));
-    const SceneNode* interior = detail("SwitchInterior", "interior colours 0 to 2",
-                                       matDetail(v.interiorParts, {}, numbered("Interior", 3)));
-    const SceneNode* rims = detail(
-        "SwitchRims", "wheel designs 0 to 2",
-        matDetail({v.rims.begin(), v.rims.end()}, {}, {"RimSilver", "RimBlack", "RimBronze"}));
     const SceneNode* slots[] = {
         detail("SwitchSeats", "slot 0: seat colours",
                matDetail(v.seats, {}, {"SeatBlack", "SeatTan"})),
@@ -154,41 +114,28 @@ void wireMatSwitch(SceneNode& node, const Gen2Vehicle& v) {
         detail("SwitchTrim", "slot 4: belt-line trim",
                matDetail(v.trimStrips, {}, {"Chrome", "TrimBlack"})),
     };
-    node.with("Vz.vzapp.MatSwitch", {{"Wheels", field::nodes(v.wheels)},
-                                     {"WheelsMS", field::nodes(std::vector{rims})},
-                                     {"wheelnum", 0},
-                                     {"DM1", field::nodes(std::vector{interior})},
-                                     {"doornum", 0},
-                                     {"CB", field::nodes(std::vector{body})},
-                                     {"bodynum", 5},
-                                     {"MMs", field::nodes(slots)}});
+    fields.emplace_back("MMs", field::nodes(slots));
+    node.with("Vz.vzapp.MatSwitch", std::move(fields));
 }
 
+// The fields both generations' mechanics share, then the second generation's own.
 Value::Members physicsFields(const Gen2Vehicle& v, const SceneNode& api, const Interface& ui) {
     const Vec3 zero{0, 0, 0}, one{1, 1, 1};
-    return {
+    Value::Members fields{
         {"cartype", "SVA"},
         {"API", field::node(api)},
         {"carWrapsNode", field::nodes(v.wrapMounts)},
-        // Doors: swing doors open about their hinge's z; rear doors slide 0.12 out, 0.75 back.
-        {"carDoors", field::nodes(v.doors)},
-        {"DoorCover", field::nodes(v.doorCovers)},
-        {"DoorClose", field::curve({{0, 0, 0, 0.4f}, {0.8f, 0.95f, 0.5f, 0.5f}, {1, 1, 0, 0}})},
-        {"DoorCloseTime", 3},
-        {"carDoorsRoateVector3", field::vec(zero)},
+    };
+    for (auto& f : commonPhysicsFields(v)) fields.push_back(std::move(f));
+    Value::Members own{
+        // Rear doors slide 0.12 out, 0.75 back.
         {"carDoorsMoveVector3", field::vec({0.75f, 0, 0.12f})},
-        {"driverSeat", field::node(*v.driverSeat)},
-        // Windows drop 0.4 into their doors; toggles tilt them 8 degrees.
-        {"WindowR", field::nodes(v.windows)},
-        {"WindowRotatePow", 8},
-        {"WindowScale", field::vec(one)},
-        {"Windowtime", 1},
+        // Windows drop 0.4 into their doors.
         {"windowScale", field::vec({1, 0.7f, 1})},
         {"motowindowScale", field::vec(one)},
         {"windowOpenpro", 0.2f},
         {"OldWindowMove", field::vecs({v.windowClosed.begin(), v.windowClosed.end()})},
         {"WindowMove", field::vecs({v.windowOpen.begin(), v.windowOpen.end()})},
-        {"window", field::nodes(v.panes)},
         {"moveObjs", field::nodes(v.sunshades)},
         {"MovePosStart", field::vecs({v.sunshadeDown.begin(), v.sunshadeDown.end()})},
         {"MovePosEnd", field::vecs({v.sunshadeUp.begin(), v.sunshadeUp.end()})},
@@ -196,33 +143,12 @@ Value::Members physicsFields(const Gen2Vehicle& v, const SceneNode& api, const I
         {"MoveRotEnd", field::vecs({zero, zero})},
         {"MoveOpenValue", field::floats({0, 0})},
         {"MoveSpeed", field::floats({50, 50})},
-        {"trunkLid", field::node(*v.tailgate)},
-        {"trunkLidRoateVector3", field::vec({0, 0, 80})},
-        {"Trunkbar", field::nodes(std::vector{v.strutL, v.strutR})},
-        {"Trunkrotation", field::vec({0, 0, -55})},
-        {"TrunkrotationMoto", field::vec(zero)},
-        {"Trunkscale", field::vec({1, 1.6f, 1})},
         {"curve", field::curve({{0, 0, 0, 1.6f}, {0.6f, 0.85f, 0.8f, 0.8f}, {1, 1, 0.2f, 0}})},
-        {"bonnet", field::node(*v.bonnet)},
-        {"bonnetRoateVector3", field::vec({0, 0, -50})},
-        // Mirrors fold back about their vertical axis.
-        {"left_Sidemirror", field::node(*v.mirrorL)},
-        {"right_Sidemirror", field::node(*v.mirrorR)},
-        {"mirrorRoateVector3", field::vec({0, 70, 0})},
         {"LmirroRotate", field::vec({0, 70, 0})},
         {"RmirroRotate", field::vec({0, -70, 0})},
         {"LmotoMirroRotate", field::vec(zero)},
         {"RmotoMirroRotate", field::vec(zero)},
-        {"TopWindowFront", field::node(*v.roofFront)},
-        {"TopWindowBack", field::node(*v.roofBack)},
-        {"Fridge", field::node(*v.fridge)},
         {"Fridges", field::nodes(v.fridges)},
-        {"FridgeTarget", field::vec({0.3f, 0, 0})},
-        {"Rear_HMI", field::node(*v.rearScreen)},
-        {"Rear_HMI_Pivot", field::node(*v.rearScreenPivot)},
-        {"HMITarget", field::vec({0, -0.16f, 0})},
-        {"Pivottarget", field::vec({0, -0.04f, 0})},
-        {"RHMITime", 2},
         // Flaps: closed at their mount's rest, open 70 degrees outward about the mount's up.
         {"leftCharge", field::node(*v.flapFuel)},
         {"rightCharge", field::node(*v.flapCharge)},
@@ -247,7 +173,6 @@ Value::Members physicsFields(const Gen2Vehicle& v, const SceneNode& api, const I
         {"moveSpeed", 0},
         {"maxSpeed", 100},
         {"wheelRotate", field::vec({0, 0, 1})},
-        {"KTAPedal", field::nodes(v.pedals)},
         {"_Ace", field::node(*v.trimAce)},
         {"_Lux", field::node(*v.trimLux)},
         {"highModelObjects", field::nodes(v.highDetail)},
@@ -258,6 +183,8 @@ Value::Members physicsFields(const Gen2Vehicle& v, const SceneNode& api, const I
         {"int_high", field::nodes(v.interiorHigh)},
         {"IMG", field::node(*ui.background, "Image")},
     };
+    for (auto& f : own) fields.push_back(std::move(f));
+    return fields;
 }
 
 Value::Members lightFields(const Gen2Vehicle& v) {
@@ -265,12 +192,6 @@ Value::Members lightFields(const Gen2Vehicle& v) {
     for (auto& [name, lamps] : v.lamps) fields.emplace_back(name, field::nodes(lamps));
     fields.emplace_back("HandleLight", field::material("HandleLight"));
     return fields;
-}
-
-void addShowroomFloor(Package& pkg, SceneGraph& scene) {
-    scene.add("Showroom")
-        .add("Floor")
-        .show(pkg.cylinder("Floor", "ShowroomFloor", 6, 0.02f, Axis::Y, {0, -0.01f, 0}));
 }
 
 }  // namespace
@@ -321,25 +242,14 @@ void addGen2Showroom(Package& pkg) {
     v.plateGroup->with("VZAPP_CarPlate", {{"plates", field::nodes(v.plates)},
                                           {"plateTexts", field::nodes(v.plates)}});
 
-    rig.root
-        ->with("Vz.vzapp.CamRigController",
-               {{"Mask", field::node(*ui.mask)},
-                {"Maskfadetime", 0.5f},
-                {"camerasVirtuals", field::nodes(std::vector<const SceneNode*>{
-                                        rig.view0, rig.view1, nullptr, nullptr, nullptr, nullptr})},
-                {"brain", field::node(*rig.mainCamera)}})
-        .with("CameraZoom", {{"minDistance", 5},
-                             {"maxDistance", 14},
-                             {"mindisin", 0.01f},
-                             {"maxdisin", 0.75f},
-                             {"zoomSpeed", 0.2f},
-                             {"zoomSpeedin", 0.15f},
-                             {"needzoom", true}})
-        .with("Vz.vzapp.CineRotate")
-        .with("Vz.vzapp.CameraBase", {{"minAngle", 5},
-                                      {"maxAngle", 88},
-                                      {"canvas", field::node(*ui.canvas)},
-                                      {"eventSystem", nullptr}})
+    rig.root->with(
+        "Vz.vzapp.CamRigController",
+        {{"Mask", field::node(*ui.mask)},
+         {"Maskfadetime", 0.5f},
+         {"camerasVirtuals", field::nodes(std::vector<const SceneNode*>{
+                                 rig.view0, rig.view1, nullptr, nullptr, nullptr, nullptr})},
+         {"brain", field::node(*rig.mainCamera)}});
+    addOrbitAndZoom(*rig.root, ui, "Vz.vzapp.")
         .with("VZAPP_CamRigTransitions",
               {{"virtualCameras",
                 field::nodes(std::vector{rig.view1, rig.transition1, rig.transition2})}});

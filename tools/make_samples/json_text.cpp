@@ -135,4 +135,10 @@ std::string jsonText(const vz::Value& value) {
     return out;
 }
 
+std::string jsonLine(const vz::Value& value) {
+    std::string out;
+    appendInline(out, value);
+    return out;
+}
+
 }  // namespace samples

@@ -8,5 +8,7 @@
 namespace samples {
 
 std::string jsonText(const vz::Value& value);
+// The same value on one line, without the line end.
+std::string jsonLine(const vz::Value& value);
 
 }  // namespace samples

@@ -1,5 +1,6 @@
 #include "package.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -69,7 +70,18 @@ SceneGraph& Package::addScene(std::string name) {
 }
 
 void Package::addClip(const std::string& name, std::vector<ClipChannel> channels) {
-    require(clipNames_.insert(name).second, "clip " + name + " added twice");
+    if (!clipNames_.insert(name).second) {
+        auto same = [](const ClipChannel& a, const ClipChannel& b) {
+            return a.node->path() == b.node->path() && a.path == b.path && a.times == b.times &&
+                   a.values == b.values;
+        };
+        auto it = std::find_if(clips_.begin(), clips_.end(),
+                               [&](auto& clip) { return clip.first == name; });
+        require(std::equal(channels.begin(), channels.end(), it->second.begin(), it->second.end(),
+                           same),
+                "clip " + name + " added twice with other channels");
+        return;
+    }
     clips_.emplace_back(name, std::move(channels));
 }
 
@@ -90,6 +102,7 @@ void Package::checkReferences(const SceneGraph& scene, const vz::Value& value,
     names("material", materials_);
     names("clip", clipNames_);
     names("sprite", sprites_);
+    names("texture", sprites_);
     for (auto& [key, member] : *value.asObject()) checkReferences(scene, member, paths, where);
 }
 

@@ -33,10 +33,12 @@ class Package {
             vz::Vec3 center = {});
     int cylinder(const std::string& meshName, const std::string& material, float radius,
                  float length, Axis axis, vz::Vec3 center = {});
-    // An RGB image, referenced as {"sprite": name}.
+    // An RGB image, referenced as {"sprite": name} or {"texture": name}.
     void addSprite(const std::string& name, uint32_t width, uint32_t height,
                    const std::vector<uint8_t>& rgb);
     SceneGraph& addScene(std::string name);
+    // A clip names its nodes by path from the scene root, so it poses that path in any scene
+    // that plays it: adding the same clip again (same name, paths and keys) keeps the first.
     void addClip(const std::string& name, std::vector<ClipChannel> channels);
 
     const std::string& fileName() const { return fileName_; }

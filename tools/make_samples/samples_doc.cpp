@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "json_text.h"
+
 namespace samples {
 namespace {
 
@@ -18,11 +20,12 @@ Validator over every package (`./vz setup` installs it into `node_modules/`).
 
 Every sample scene carries a `SceneLoader` on the object "SceneLoader", so a host can go on
 loading from any of them. Node names are unique within a scene: commands address objects by
-name, references and `dump` by path from the scene root. Components whose classes are not built
-yet are declared all the same, and so are the fields that refer to them; the package check lists
-them as unknown until they exist.
+name, references and `dump` by path from the scene root. The scenes declare only components that
+exist and fields they register, so the package check (`vzviewer --check`) finds nothing to report;
+where a component is still to come, a scene holds the objects it will sit on.
 Meshes become renderers by themselves and are not declared; the Components column marks them
-as *mesh*.
+as *mesh*. Each scene's second table lists every field value its components declare, in the
+package's JSON form; fields left out keep the component's defaults.
 
 `wrap.png` is a 64 x 64 film image for the wrap command (`SetPPF`, `LoadUVTexture`), which loads
 files by their path on the device: a session script sends it with `sendpath`.
@@ -84,13 +87,34 @@ std::string notesOf(const SceneNode& n) {
     return out;
 }
 
+// A table cell holding text as code: a bar would end the cell.
+std::string codeCell(const std::string& text) {
+    std::string out = "`";
+    for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
+    return out + "`";
+}
+
+// Every field value the scene's components declare, as the package holds it.
+std::string fieldsSection(const SceneGraph& scene) {
+    std::string rows;
+    for (const SceneNode* n : scene.preorder())
+        for (auto& c : n->components()) {
+            const std::string type = *c.member("type")->asString();
+            for (auto& [name, value] : *c.member("fields")->asObject())
+                rows += "| `" + n->path() + "` | `" + type + "` | `" + name + "` | " +
+                        codeCell(jsonLine(value)) + " |\n";
+        }
+    if (rows.empty()) return "";
+    return "\nField values:\n\n| Path | Component | Field | Value |\n|---|---|---|---|\n" + rows;
+}
+
 std::string sceneSection(const SceneGraph& scene) {
     std::string out = "\n### Scene `" + scene.name() + "`\n\n";
     if (!scene.description().empty()) out += wrapped(scene.description()) + "\n";
     out += "| Path | Components | Notes |\n|---|---|---|\n";
     for (const SceneNode* n : scene.preorder())
         out += "| `" + n->path() + "` | " + componentsOf(*n) + " | " + notesOf(*n) + " |\n";
-    return out;
+    return out + fieldsSection(scene);
 }
 
 std::string packageSection(const Package& pkg) {

@@ -1,5 +1,6 @@
 #include "vehicle_package.h"
 
+#include "gen1_showroom.h"
 #include "gen2_showroom.h"
 #include "loader_test_scene.h"
 
@@ -70,6 +71,17 @@ void addMaterials(Package& pkg) {
     pkg.addMaterial(glow("DischargeBarGlow", {{"_Emmision1", off}}));
     pkg.addMaterial({"WrapFilm", {1, 1, 1, 0.6f}, 0, 0.3f, {}, true, nullptr});
     pkg.addMaterial(plain("LoaderMarker", {0.9f, 0.4f, 0.1f, 1}, 0, 0.5f));
+    // The first generation's passenger-side screen: the mechanics set its "_albedo" to the
+    // texture of the paint colour and trim.
+    pkg.addMaterial(
+        {"TrimScreen",
+         {1, 1, 1, 1},
+         0,
+         0.2f,
+         {},
+         false,
+         Value(Value::Members{{"_albedo", Value::Members{{"texture", "ScreenAce5"}}}})});
+    pkg.addMaterial({"LightBeam", {1, 1, 0.9f, 0.12f}, 0, 1, {}, true, nullptr});
 }
 
 // A vertical gradient from a dark blue-grey top to a lighter floor colour.
@@ -83,14 +95,49 @@ void addBackdrop(Package& pkg) {
     pkg.addSprite("Backdrop", kSize, kSize, rgb);
 }
 
+// An image of one colour with a band across its middle.
+std::vector<uint8_t> banded(uint32_t size, Color fill, Color band) {
+    std::vector<uint8_t> rgb;
+    auto byte = [](float c) { return static_cast<uint8_t>(c * 255 + 0.5f); };
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x) {
+            const Color c = y >= size * 3 / 8 && y < size * 5 / 8 ? band : fill;
+            rgb.insert(rgb.end(), {byte(c.r), byte(c.g), byte(c.b)});
+        }
+    return rgb;
+}
+
+// The screen textures of trims Ace and Lux, one per body colour: the colour with the trim's
+// band (black for Ace, silver for Lux).
+void addScreenTextures(Package& pkg) {
+    const std::pair<const char*, Color> trims[] = {{"Ace", {0.04f, 0.04f, 0.04f, 1}},
+                                                   {"Lux", {0.8f, 0.8f, 0.82f, 1}}};
+    for (auto [trim, band] : trims)
+        for (int i = 0; i < 8; ++i)
+            pkg.addSprite(std::string("Screen") + trim + std::to_string(i), 8, 8,
+                          banded(8, kBodyColours[i], band));
+}
+
+// The line button's icons (off, on) and labels (shown while on, while off).
+void addLineSprites(Package& pkg) {
+    const Color dark{0.1f, 0.1f, 0.12f, 1}, lit{0.2f, 0.8f, 1, 1}, white = Color::white();
+    pkg.addSprite("Linenormal", 16, 16, banded(16, dark, white));
+    pkg.addSprite("Lineon", 16, 16, banded(16, dark, lit));
+    pkg.addSprite("LineoffText", 16, 16, banded(16, white, dark));
+    pkg.addSprite("LineOnText", 16, 16, banded(16, white, lit));
+}
+
 }  // namespace
 
 Package makeVehiclePackage() {
     Package pkg("vehicle");
     addMaterials(pkg);
     addBackdrop(pkg);
+    addScreenTextures(pkg);
+    addLineSprites(pkg);
     addGen2Showroom(pkg);
     addLoaderTest(pkg);
+    addGen1Showroom(pkg);
     return pkg;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The package assets/samples/vehicle.gltf: its materials, the backdrop sprite, and the scenes
-// Gen2Showroom and LoaderTest.
+// The package assets/samples/vehicle.gltf: its materials, the backdrop, screen and line-button
+// images, and the scenes Gen2Showroom, LoaderTest and Gen1Showroom.
 #include "package.h"
 
 namespace samples {
