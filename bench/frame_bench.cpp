@@ -10,6 +10,10 @@
 //                           every copy moving at once while the outside view turns toward the
 //                           sliding door: us_per_frame is the median frame, allocs_per_frame the
 //                           heap allocations of a frame once every motion has started
+//   BM_Gen1Frame            the first-generation showroom with every door, window, the tailgate,
+//                           the front and rear seats, the leg rest, the roof window and both roof
+//                           rolls moving while the view blends between the outside and the
+//                           driver's seat: the same two counters
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -128,18 +132,11 @@ double median(std::vector<double>& values) {
     return *middle;
 }
 
-void BM_Frame(benchmark::State& state) {
+// Times frames in rounds of kMotionFrames, calling restart (untimed) between rounds: the median
+// frame and the heap allocations per frame.
+template <typename Restart>
+void timeMotionFrames(benchmark::State& state, vz::Viewer& viewer, Restart restart) {
     using Clock = std::chrono::steady_clock;
-    vz::Viewer viewer(nullptr, [](vz::LogLevel, std::string_view) {});
-    if (!openShowroom(viewer)) return state.SkipWithError("the sample package did not open");
-    // One vehicle stays as shipped: gathering its roots moves them behind the camera rig, which
-    // shortens the main camera's per-frame search and would flatter the single-vehicle figure.
-    const int copies = int(state.range(0));
-    if (copies > 1 && !copyVehicle(viewer.engine(), copies))
-        return state.SkipWithError("the showroom lacks the vehicle's roots");
-    runFrames(viewer, kSettleFrames);  // the copies' start-up
-    sendMotions(viewer, true);
-    viewer.step(kDt);
     std::vector<double> frameMicros;
     frameMicros.reserve(size_t(state.max_iterations));
     long long allocations = 0;
@@ -147,7 +144,7 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) {
         if (motionFrame == kMotionFrames) {
             state.PauseTiming();
-            restartMotions(viewer);
+            restart();
             motionFrame = 0;
             state.ResumeTiming();
         }
@@ -162,6 +159,55 @@ void BM_Frame(benchmark::State& state) {
     state.counters["us_per_frame"] = median(frameMicros);
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
 }
+
+void BM_Frame(benchmark::State& state) {
+    vz::Viewer viewer(nullptr, [](vz::LogLevel, std::string_view) {});
+    if (!openShowroom(viewer)) return state.SkipWithError("the sample package did not open");
+    // One vehicle stays as shipped: gathering its roots moves them behind the camera rig, which
+    // shortens the main camera's per-frame search and would flatter the single-vehicle figure.
+    const int copies = int(state.range(0));
+    if (copies > 1 && !copyVehicle(viewer.engine(), copies))
+        return state.SkipWithError("the showroom lacks the vehicle's roots");
+    runFrames(viewer, kSettleFrames);  // the copies' start-up
+    sendMotions(viewer, true);
+    viewer.step(kDt);
+    timeMotionFrames(state, viewer, [&] { restartMotions(viewer); });
+}
 BENCHMARK(BM_Frame)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Toggles every first-generation part; each call reverses the last. The view alternates between
+// the driver's seat and the outside, so every round blends; the seat switch closes the doors
+// first, and the door toggles after it open them again.
+void sendGen1Motions(vz::Viewer& viewer, bool toSeat) {
+    viewer.send("APIControl", toSeat ? "GoinToDrv" : "GoinToOut");
+    for (const char* n : {"1", "2", "3", "4"}) {
+        viewer.send("APIControl", "DoorControl", n);
+        viewer.send("APIControl", "WindowControl", n);
+    }
+    for (const char* op :
+         {"TrunkControl", "DoFrontSeats", "DoRearSeat", "LegHolder", "RVBTopWindow", "InTopWindow"})
+        viewer.send("APIControl", op);
+}
+
+// Longer than the slowest first-generation motion, the rear roof roll's 13 s and its lock, and
+// than the front seats' 14 s sequence.
+constexpr int kGen1SettleFrames = 900;
+
+void BM_Gen1Frame(benchmark::State& state) {
+    vz::Viewer viewer(nullptr, [](vz::LogLevel, std::string_view) {});
+    if (!vzbench::loadShowroom(viewer, "Gen1Showroom"))
+        return state.SkipWithError("the sample package did not open");
+    runFrames(viewer, kGen1SettleFrames);  // past the start-up
+    bool toSeat = true;
+    sendGen1Motions(viewer, toSeat);
+    viewer.step(kDt);
+    timeMotionFrames(state, viewer, [&] {
+        runFrames(viewer, kGen1SettleFrames);
+        toSeat = !toSeat;
+        sendGen1Motions(viewer, toSeat);
+        viewer.step(kDt);
+    });
+}
+BENCHMARK(BM_Gen1Frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

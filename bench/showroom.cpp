@@ -5,10 +5,10 @@
 
 namespace vzbench {
 
-bool loadShowroom(vz::Viewer& viewer) {
+bool loadShowroom(vz::Viewer& viewer, const char* scene) {
     vz::SceneManager& scenes = viewer.engine().sceneManager();
     if (!scenes.loadPackage(VZ_SOURCE_DIR "/assets/samples/vehicle.gltf")) return false;
-    auto loading = scenes.loadSceneAsync("Gen2Showroom");
+    auto loading = scenes.loadSceneAsync(scene);
     if (!loading) return false;
     while (!loading->isDone()) viewer.step(kDt);
     return true;
