@@ -160,7 +160,7 @@ TYPED_TEST(MatSwitchTest, BodySwitchSetsEveryEntryInArrayOrder) {
 
 TYPED_TEST(MatSwitchTest, SwitchesWithEmptyTablesOnlyStoreTheNumber) {
     auto& ms = this->ms;
-    const vztest::StateSnapshot scene(this->viewer);
+    const vztest::StateSnapshot objects(this->viewer);
     ms.SwitchCarbodyMat(7);
     ms.SwitchDoorMat(8);
     ms.SetRVBWheel(9);
@@ -169,14 +169,14 @@ TYPED_TEST(MatSwitchTest, SwitchesWithEmptyTablesOnlyStoreTheNumber) {
     EXPECT_EQ(ms.wheelnum, 9);
     ms.SwitchKTAWheelMat(3, "wheels_a_3_b");
     EXPECT_EQ(ms.wheelnum, 3);
-    EXPECT_TRUE(scene.unchanged());
+    EXPECT_TRUE(objects.unchanged());
 
-    const vztest::StateSnapshot all = vztest::StateSnapshot(this->viewer)
-                                          .watch("bodynum", ms.bodynum)
-                                          .watch("doornum", ms.doornum)
-                                          .watch("wheelnum", ms.wheelnum);
+    const vztest::StateSnapshot numbers = vztest::StateSnapshot(this->viewer)
+                                              .watch("bodynum", ms.bodynum)
+                                              .watch("doornum", ms.doornum)
+                                              .watch("wheelnum", ms.wheelnum);
     ms.inition();
-    EXPECT_TRUE(all.unchanged());
+    EXPECT_TRUE(numbers.unchanged());
 }
 
 TYPED_TEST(MatSwitchTest, UnsetEntryAbortsAfterEarlierEntriesSwitched) {

@@ -220,7 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
                       OnOffCase{"OnHazardWarningFlash", &VZAPP_CarLight::HazardWarningFlash}),
     [](const auto& info) { return std::string(info.param.command); });
 
-// Timelines of the turn signals, the hazard lamps and the side position lamps, in that order.
 TEST_F(VZAPP_CarLightTest, HazardOverFrontTurnSignalsStopsThemForGood) {
     const Groups signals = {light.turnLight_F, light.turnLight_B, light.HazardWarningFlash};
     command("OnturnLight_F", "1");
@@ -229,6 +228,7 @@ TEST_F(VZAPP_CarLightTest, HazardOverFrontTurnSignalsStopsThemForGood) {
     command("OnHazardWarningFlash", "1");
     expectTimeline(signals, {{0.5f, "00 00 11"}, {1.1f, "00 00 11"}, {1.2f, "00 00 00"}});
     command("OnHazardWarningFlash", "0");
+    // 2.1 s: a lit half, had the hazard lamps gone on.
     expectTimeline(signals, {{2.1f, "00 00 00"}, {5.0f, "00 00 00"}});
 }
 
@@ -257,7 +257,6 @@ TEST_F(VZAPP_CarLightTest, SidePositionLampsBlinkAndZeroEndsThemDark) {
     expectTimeline(sideAndTurn, {{2.3f, "11 00"}, {2.4f, "00 00"}, {5.0f, "00 00"}});
 }
 
-// The halo lamps, then the side position lamps.
 TEST_F(VZAPP_CarLightTest, BesideHaloLampsSidePositionLampsStandLitUntilHaloGoesOff) {
     const Groups haloAndSide = {light.HALO_lights, light.SidePositionLight};
     command("OnHALO_lights", "1");

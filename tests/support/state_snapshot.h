@@ -29,15 +29,18 @@ class StateSnapshot {
 
     // A material no renderer in the scenes shows, compared too.
     StateSnapshot& watch(const vz::Material& material);
-    // A value compared as gtest prints it: a component's flag or field, a container, or what a
-    // function (kept as a copy) returns.
+    // A value compared as gtest prints it (a component's flag or field, a container), read
+    // where it lives, or what a function, kept as a copy, returns.
     template <typename T>
-    StateSnapshot& watch(std::string name, const T& value) {
-        if constexpr (std::is_invocable_v<const T&>)
-            return watchText(std::move(name),
-                             [read = value] { return ::testing::PrintToString(read()); });
-        else
+    StateSnapshot& watch(std::string name, T&& value) {
+        if constexpr (std::is_invocable_v<T>) {
+            return watchText(std::move(name), [read = std::decay_t<T>(value)] {
+                return ::testing::PrintToString(read());
+            });
+        } else {
+            static_assert(std::is_lvalue_reference_v<T>, "a temporary is gone when compared");
             return watchText(std::move(name), [&value] { return ::testing::PrintToString(value); });
+        }
     }
 
     // Success when everything reads as it did when taken; otherwise one line per difference.
