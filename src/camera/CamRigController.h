@@ -11,19 +11,7 @@
 
 class APIControl;
 
-// The index of the view's virtual camera in camerasVirtuals.
-enum class CameraView : int32_t {
-    outcartemp = 0,
-    outcarnormal = 1,
-    incarDirveSeat = 2,
-    incarRow2 = 3,
-    incarRow3 = 4,
-    incarRow2L = 5,
-};
-
-enum class CameraPosState : int32_t { OutCar = 0, InCar = 1 };
-
-class CamRigController : public CamRigControllerBase<CamRigController, CameraView, CameraPosState> {
+class CamRigController : public CamRigControllerBase<CamRigController> {
     VZ_COMPONENT(CamRigController)
   public:
     // Which drag axis turns which aim axis: true swaps them, outside and in every seat view.

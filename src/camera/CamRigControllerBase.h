@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/BaseMonBehaviour.h"
+#include "camera/CameraView.h"
 #include "camera/CameraViewController.h"
 #include "platform/math.h"
 #include "platform/registry.h"
@@ -21,7 +22,7 @@
 
 class CameraZoom;
 
-template <typename Controller, typename View, typename PosState>
+template <typename Controller>
 class CamRigControllerBase : public BaseMonBehaviour, public CameraViewController {
   public:
     template <typename T>
@@ -34,7 +35,7 @@ class CamRigControllerBase : public BaseMonBehaviour, public CameraViewControlle
     void inition_2();
     // Starts the intro: opaque mask now, outside view and fade-out 0.1 s later.
     void Init();
-    void CameraViewChange(View view);
+    void CameraViewChange(CameraView view);
     // Turns the outside view's aim to (xpos, ypos) in 1 s.
     void V1Goto(int xpos, int ypos);
     // Both axes of the inside views' aims that were recorded.
@@ -56,7 +57,7 @@ class CamRigControllerBase : public BaseMonBehaviour, public CameraViewControlle
     vz::Ref<vz::CameraBrain> brain;
     vz::Ref<CameraZoom> cameraZoom;  // beside it; optional
     // Each generation's own, and they outlive scenes.
-    static PosState cameraPosState;
+    static CameraPosState cameraPosState;
     static bool isInner;
     // The aims of views 1 to 5 (the aim is part of the virtual camera); those not recorded stay
     // empty.
@@ -71,7 +72,7 @@ class CamRigControllerBase : public BaseMonBehaviour, public CameraViewControlle
 
     // No blend runs and the last requested view is live.
     bool lastOnposition() const;
-    vz::VirtualCamera& view(View v) const;
+    vz::VirtualCamera& view(CameraView v) const;
 
   private:
     struct ViewSlot {
@@ -88,13 +89,8 @@ class CamRigControllerBase : public BaseMonBehaviour, public CameraViewControlle
 };
 
 class CamRigController;
-enum class CameraView : int32_t;
-enum class CameraPosState : int32_t;
 namespace Vz::vzapp {
 class CamRigController;
-enum class CameraView : int32_t;
-enum class CameraPosState : int32_t;
 }  // namespace Vz::vzapp
-extern template class CamRigControllerBase<CamRigController, CameraView, CameraPosState>;
-extern template class CamRigControllerBase<Vz::vzapp::CamRigController, Vz::vzapp::CameraView,
-                                           Vz::vzapp::CameraPosState>;
+extern template class CamRigControllerBase<CamRigController>;
+extern template class CamRigControllerBase<Vz::vzapp::CamRigController>;

@@ -11,19 +11,10 @@
 
 namespace Vz::vzapp {
 
-// The index of the view's virtual camera in camerasVirtuals.
-enum class CameraView : int32_t {
-    outcartemp = 0,
-    outcarnormal = 1,
-    incarDirveSeat = 2,
-    incarRow2 = 3,
-    incarRow3 = 4,
-    incarRow2L = 5,
-};
+using CameraView = ::CameraView;
+using CameraPosState = ::CameraPosState;
 
-enum class CameraPosState : int32_t { OutCar = 0, InCar = 1 };
-
-class CamRigController : public CamRigControllerBase<CamRigController, CameraView, CameraPosState> {
+class CamRigController : public CamRigControllerBase<CamRigController> {
     VZ_COMPONENT(CamRigController)
   public:
     // With view 0 at priority 11 exactly: it drops to 9 and takes view 1's place.
