@@ -23,12 +23,11 @@ using vztest::Trace;
 // z -55; the rear screen deploys to y -0.16 and z 90 in 2 s, linear; the front seat base stands
 // at x -0.1, the third-row back folds to z 80, the second row slides from x 0.75 to 0.9.
 constexpr double kAimH = 20, kAimV = 12;
+constexpr double kDoorTime = 3;
 constexpr double kTailgate = 80;
 constexpr double kSeatX = -0.1, kSeatTravel = 0.27;
 constexpr double kRow2Home = 0.75, kRow2Out = 0.9;
 
-const std::string kNoHandles =
-    "error: APIControl.DoorControl: Handles: the hotspot buttons are not connected yet";
 const std::string kNoLineButton =
     "error: APIControl.SetLineState: LineBtn is unset: the hotspot buttons are not connected yet";
 
@@ -48,6 +47,13 @@ Probe seatBase(double x) {
 
 Probe active(const char* target, bool on) {
     return {target, "active", {on ? 1.0 : 0.0}};
+}
+
+// Components start in the frame after the scene opens, after the host commands of that frame:
+// each trace gives them that frame first.
+Trace settled(std::string name, std::vector<vztest::Stage> stages) {
+    stages.insert(stages.begin(), {{}, 0.1, {}});
+    return {std::move(name), std::move(stages)};
 }
 
 // The surface's start-up stops where it would take the hotspot set: no intro (the mask stays
@@ -71,148 +77,183 @@ TEST_P(Gen1Trace, FollowsTheCommandsOverTime) {
 }
 
 const Trace kTraces[] = {
-    // "1" turns the view to the driver's door first; the toggle then stops where the handles
-    // would come up, so the door, the seat and the foot step stay put.
-    {"DoorControlTurnsTheViewThenStopsAtTheHandles",
-     {{{"DoorControl 1"},
-       0.5,
-       {{"View1", "h", {aimTo(kAimH, 130, 0.5)}},
-        {"View1", "v", {aimTo(kAimV, 8, 0.5)}},
-        rot("DoorLF", 0),
-        {"DriverSeat", "pos", {0, 0, 0}},
-        {"FootStep", "pos", {0.65, 0.28, 0.9}},
-        {"HandleLF", "pos", {0.8, -0.05, 0.04}}},
-       {kNoHandles}},
-      {{}, 0.6, {{"View1", "h", {130}}, {"View1", "v", {8}}, rot("DoorLF", 0)}},
-      // Another door does not turn the view.
-      {{"DoorControl 2"}, 1.0, {{"View1", "h", {130}}, rot("DoorRF", 0)}, {kNoHandles}}}},
-    // Without the hotspot set the intro never ran: "View0" stays live, so the switch neither
-    // fades nor shows the seat view. The doors and the tailgate close first, and the view
-    // command has set the in-car flag before it stopped.
-    {"GoinToDrvClosesTheTailgateThenStopsAtTheHotspotSet",
-     {{{"TrunkControl"},
-       2.0,
-       {rot("Tailgate", outQuad(0.4) * kTailgate),
-        {"StrutL", "scale", {1, 1 + 0.6 * outQuad(0.4), 1}},
-        {"View1", "h", {90}},
-        {"View1", "v", {8}}}},
-      // The closing tween takes its start in its first frame, after the opening one has moved
-      // on in that frame.
-      {{"GoinToDrv", "GetCamState"},
-       2.5,
-       {rot("Tailgate", outQuad(0.42) * (1 - outQuad(0.5)) * kTailgate),
-        rot("DoorLF", 0),
-        {"View0", "live", {1}},
-        {"View2incar", "live", {0}},
-        {"Mask", "color", {0, 0, 0, 0}}},
-       {"error: APIControl.GoinToDrv: the hotspot set (btncontrol) is not connected yet",
-        "host: VR:ButtonClicked:Inside", "host: VR:CamState:Inside"}},
-      {{}, 2.6, {rot("Tailgate", 0), {"StrutL", "scale", {1, 1, 1}}}},
-      {{"GoinToOut", "GetCamState"},
-       0.1,
-       {{"View1", "live", {0}}},
-       {"error: APIControl.GoinToOut: the hotspot set (btncontrol) is not connected yet",
-        "host: VR:ButtonClicked:Outside", "host: VR:CamState:Outside"}}}},
+    // "1" turns the view to the driver's door first; the door swings open in 3 s and the
+    // driver seat slides back; the foot step follows the doors. The handles stay: they have no
+    // hotspot buttons to pop them up yet. Covers of an open door hide at once.
+    settled("DoorControlTurnsTheViewOpensTheDoorAndTheFootStepFollows",
+            {
+                {{"DoorControl 1"},
+                 0.5,
+                 {{"View1", "h", {aimTo(kAimH, 130, 0.5)}},
+                  {"View1", "v", {aimTo(kAimV, 8, 0.5)}},
+                  rot("DoorLF", 60 * vztest::outExpo(0.5 / kDoorTime)),
+                  {"DriverSeat", "pos", {0.25 * outQuad(0.5), 0, 0}},
+                  {"FootStep", "pos", {0.65, 0.26, 0.99}},
+                  {"HandleLF", "pos", {0.8, -0.05, 0.04}},
+                  active("DoorCover0", false),
+                  active("DoorCover1", true),
+                  active("DoorCover2", false)}},
+                {{},
+                 3.5,
+                 {{"View1", "h", {130}},
+                  {"View1", "v", {8}},
+                  rot("DoorLF", 60),
+                  {"FootStep", "pos", {0.65, 0.24, 1.08}},
+                  active("DoorCover0", false)}},
+                // Closing along the door curve; the seat goes home, the foot step back in 1 s.
+                {{"DoorControl 1"},
+                 1.5,
+                 {rot("DoorLF", 60 * (1 - vztest::doorCloseAtHalf())),
+                  {"DriverSeat", "pos", {0, 0, 0}},
+                  {"FootStep", "pos", {0.65, 0.28, 0.9}},
+                  {"View1", "h", {130}}}},
+                {{}, 1.6, {rot("DoorLF", 0)}},
+            }),
+    // The seat view closes the doors and the tailgate and sets the in-car flag, then stops at
+    // the hotspot set. Without the set the intro never ran either: "View0" stays live, so the
+    // switch neither fades nor shows the seat view, and no done message follows.
+    settled("GoinToDrvClosesDoorsAndTailgateThenStopsAtTheHotspotSet",
+            {
+                {{"TrunkControl", "DoorControl 3"},
+                 2.0,
+                 {rot("Tailgate", outQuad(0.4) * kTailgate),
+                  {"StrutL", "scale", {1, 1 + 0.6 * outQuad(0.4), 1}},
+                  {"View1", "h", {90}},
+                  {"View1", "v", {8}},
+                  active("DoorCover2", false)}},
+                // The closing tween takes its start in its first frame, after the opening one
+                // has moved on in that frame.
+                {{"GoinToDrv", "GetCamState"},
+                 2.5,
+                 {rot("Tailgate", outQuad(0.42) * (1 - outQuad(0.5)) * kTailgate),
+                  {"View0", "live", {1}},
+                  {"View2incar", "live", {0}},
+                  {"Mask", "color", {0, 0, 0, 0}}},
+                 {"error: APIControl.GoinToDrv: the hotspot set (btncontrol) is not connected yet",
+                  "host: VR:ButtonClicked:Inside", "host: VR:CamState:Inside"}},
+                {{}, 2.6, {rot("Tailgate", 0), {"StrutL", "scale", {1, 1, 1}}, rot("DoorLR", 0)}},
+                {{"GoinToOut", "GetCamState"},
+                 0.1,
+                 {{"View1", "live", {0}}},
+                 {"error: APIControl.GoinToOut: the hotspot set (btncontrol) is not connected yet",
+                  "host: VR:ButtonClicked:Outside", "host: VR:CamState:Outside"}},
+            }),
     // The line shows and its icon changes; remembering the icon on its hotspot button stops the
     // toggle before the label, the message and the tailgate.
-    {"LineToggleShowsTheLineThenStopsAtItsButton",
-     {{{"SetLineState top"},
-       1.0,
-       {active("TopLine", true),
-        {"LineIcon", "sprite", {}, "Lineon"},
-        {"LineLabel", "sprite", {}, "LineOnText"},
-        rot("Tailgate", 0),
-        {"View1", "h", {kAimH}}},
-       {kNoLineButton}},
-      {{"SetLineState top"},
-       0.1,
-       {active("TopLine", false), {"LineIcon", "sprite", {}, "Linenormal"}},
-       {kNoLineButton}}}},
+    settled("LineToggleShowsTheLineThenStopsAtItsButton",
+            {
+                {{"SetLineState top"},
+                 1.0,
+                 {active("TopLine", true),
+                  {"LineIcon", "sprite", {}, "Lineon"},
+                  {"LineLabel", "sprite", {}, "LineOnText"},
+                  rot("Tailgate", 0),
+                  {"View1", "h", {kAimH}}},
+                 {kNoLineButton}},
+                {{"SetLineState top"},
+                 0.1,
+                 {active("TopLine", false), {"LineIcon", "sprite", {}, "Linenormal"}},
+                 {kNoLineButton}},
+            }),
     // Each trim shows its own objects; the Ace panel of the rear space only while the rear
     // screen is away from its stowed place; an unknown trim changes nothing.
-    {"TrimsAndTheirRearSpacePanel",
-     {{{"ChangeCarType Lux"},
-       0.1,
-       {active("TrimLux", true), active("TrimAce", false), active("TrimEco", false),
-        active("ktb_in_rear_spaceinteract", false)}},
-      {{"ChangeCarType Eco"},
-       0.1,
-       {active("TrimEco", true), active("TrimLux", false), active("TrimAce", false)}},
-      {{"ChangeCarType Ace", "ChangeCarType lux"},
-       0.1,
-       {active("TrimAce", true), active("TrimLux", false),
-        active("ktb_in_rear_spaceinteract", false)}},
-      {{"Rear_HMI"},
-       0.5,
-       {{"RearScreen", "pos", {0, -0.16 * 0.25, 0}},
-        rot("RearScreen", 90 * 0.25),
-        {"RearScreenPivot", "pos", {0, -0.04 * 0.25, 0}}}},
-      // The screen of the new trim shows paint colour 3; the special button's delayed update
-      // 2 s after Rear_HMI stops at the hotspot set.
-      {{"ChangeCarType Ace", "ConfigureSwitch ex_color_3_Aster"},
-       2.0,
-       {active("ktb_in_rear_spaceinteract", true), {"RearScreen", "pos", {0, -0.16, 0}}},
-       {"host: VR:ButtonClicked:ConfigureSwitchDone",
-        "host: VR:ConfigureSwitchDone:ex_color_3_Aster",
-        "error: APIControl routine: BTNC is unset: the hotspot set is not connected yet"}}}},
+    settled("TrimsAndTheirRearSpacePanel",
+            {
+                {{"ChangeCarType Lux"},
+                 0.1,
+                 {active("TrimLux", true), active("TrimAce", false), active("TrimEco", false),
+                  active("ktb_in_rear_spaceinteract", false)}},
+                {{"ChangeCarType Eco"},
+                 0.1,
+                 {active("TrimEco", true), active("TrimLux", false), active("TrimAce", false)}},
+                {{"ChangeCarType Ace", "ChangeCarType lux"},
+                 0.1,
+                 {active("TrimAce", true), active("TrimLux", false),
+                  active("ktb_in_rear_spaceinteract", false)}},
+                {{"Rear_HMI"},
+                 0.5,
+                 {{"RearScreen", "pos", {0, -0.16 * 0.25, 0}},
+                  rot("RearScreen", 90 * 0.25),
+                  {"RearScreenPivot", "pos", {0, -0.04 * 0.25, 0}}}},
+                // The screen of the new trim shows paint colour 3; the special button's delayed
+                // update 2 s after Rear_HMI stops at the hotspot set.
+                {{"ChangeCarType Ace", "ConfigureSwitch ex_color_3_Aster"},
+                 2.0,
+                 {active("ktb_in_rear_spaceinteract", true), {"RearScreen", "pos", {0, -0.16, 0}}},
+                 {"host: VR:ButtonClicked:ConfigureSwitchDone",
+                  "host: VR:ConfigureSwitchDone:ex_color_3_Aster",
+                  "error: APIControl routine: BTNC is unset: the hotspot set is not connected "
+                  "yet"}},
+            }),
     // Laying down: the base back 0.27 (0-4 s), the backrest to -13 (4-8 s), the leg rest up
     // 90 (8-12 s) with its foot rests to 50 (8-14 s), the second-row backs to 20 (0-3 s).
     // Restoring: leg rest (0-4 s) and foot rests (0-2 s), base (4-8 s), backrest (8-12 s),
     // second-row backs (0-3 s).
-    {"FrontSeatsLayDownAndComeBack",
-     {{{"DoFrontSeats"},
-       2.0,
-       {seatBase(kSeatX + kSeatTravel * outQuad(0.5)), rot("PassengerSeatBack", 0),
-        rot("Row2SeatLBack", 20 * outQuad(2.0 / 3)), rot("Row2SeatRBack", 20 * outQuad(2.0 / 3))}},
-      {{},
-       4.0,
-       {seatBase(kSeatX + kSeatTravel), rot("PassengerSeatBack", -13 * outQuad(0.5)),
-        rot("LegRest", 0)}},
-      {{},
-       4.0,
-       {rot("PassengerSeatBack", -13), rot("LegRest", 90 * outQuad(0.5)),
-        rot("FootRestInner", 50 * outQuad(2.0 / 6)), rot("FootRestOuter", 50 * outQuad(2.0 / 6))}},
-      {{}, 4.1, {rot("LegRest", 90), rot("FootRestInner", 50), rot("Row2SeatLBack", 20)}},
-      // The base goes back by 0.27 from where it stands when the command runs.
-      {{"DoFrontSeats"},
-       1.0,
-       {rot("LegRest", 90 * (1 - outQuad(0.25))), rot("FootRestOuter", 50 * (1 - outQuad(0.5))),
-        rot("Row2SeatRBack", 20 * (1 - outQuad(1.0 / 3)))}},
-      {{},
-       5.0,
-       {seatBase(kSeatX + kSeatTravel * (1 - outQuad(0.5))), rot("PassengerSeatBack", -13),
-        rot("LegRest", 0), rot("FootRestInner", 0)}},
-      {{}, 6.1, {seatBase(kSeatX), rot("PassengerSeatBack", 0), rot("Row2SeatLBack", 0)}}}},
+    settled("FrontSeatsLayDownAndComeBack",
+            {
+                {{"DoFrontSeats"},
+                 2.0,
+                 {seatBase(kSeatX + kSeatTravel * outQuad(0.5)), rot("PassengerSeatBack", 0),
+                  rot("Row2SeatLBack", 20 * outQuad(2.0 / 3)),
+                  rot("Row2SeatRBack", 20 * outQuad(2.0 / 3))}},
+                {{},
+                 4.0,
+                 {seatBase(kSeatX + kSeatTravel), rot("PassengerSeatBack", -13 * outQuad(0.5)),
+                  rot("LegRest", 0)}},
+                {{},
+                 4.0,
+                 {rot("PassengerSeatBack", -13), rot("LegRest", 90 * outQuad(0.5)),
+                  rot("FootRestInner", 50 * outQuad(2.0 / 6)),
+                  rot("FootRestOuter", 50 * outQuad(2.0 / 6))}},
+                {{}, 4.1, {rot("LegRest", 90), rot("FootRestInner", 50), rot("Row2SeatLBack", 20)}},
+                // The base goes back by 0.27 from where it stands when the command runs.
+                {{"DoFrontSeats"},
+                 1.0,
+                 {rot("LegRest", 90 * (1 - outQuad(0.25))),
+                  rot("FootRestOuter", 50 * (1 - outQuad(0.5))),
+                  rot("Row2SeatRBack", 20 * (1 - outQuad(1.0 / 3)))}},
+                {{},
+                 5.0,
+                 {seatBase(kSeatX + kSeatTravel * (1 - outQuad(0.5))),
+                  rot("PassengerSeatBack", -13), rot("LegRest", 0), rot("FootRestInner", 0)}},
+                {{}, 6.1, {seatBase(kSeatX), rot("PassengerSeatBack", 0), rot("Row2SeatLBack", 0)}},
+            }),
     // With the third row folded, laying the front seats down raises its back by 20 (3 s); the
     // third-row toggle then brings it up from there (4 s).
-    {"ThirdRowFoldsAndGivesWayToTheFrontSeats",
-     {{{"DoRearSeat"}, 2.0, {rot("RearBenchBack", 80 * outQuad(0.5))}},
-      {{}, 2.1, {rot("RearBenchBack", 80)}},
-      {{"DoFrontSeats"}, 1.5, {rot("RearBenchBack", 80 - 20 * outQuad(0.5))}},
-      {{}, 1.6, {rot("RearBenchBack", 60)}},
-      {{"DoRearSeat"}, 2.0, {rot("RearBenchBack", 60 * (1 - outQuad(0.5)))}}}},
+    settled("ThirdRowFoldsAndGivesWayToTheFrontSeats",
+            {
+                {{"DoRearSeat"}, 2.0, {rot("RearBenchBack", 80 * outQuad(0.5))}},
+                {{}, 2.1, {rot("RearBenchBack", 80)}},
+                {{"DoFrontSeats"}, 1.5, {rot("RearBenchBack", 80 - 20 * outQuad(0.5))}},
+                {{}, 1.6, {rot("RearBenchBack", 60)}},
+                {{"DoRearSeat"}, 2.0, {rot("RearBenchBack", 60 * (1 - outQuad(0.5)))}},
+            }),
     // State machines: the leg holder turns out in 3 s and the second row slides with it in
     // 3.5 s (a toggle within 3.5 s is dropped); the table slides out in 1.5 s; the roof window
     // opens in 2 s with its overlay hidden, and the view turns up to it.
-    {"AnimatorPartsFollowTheirStateMachines",
-     {{{"LegHolder"},
-       1.5,
-       {{"Row2", "pos", {kRow2Home + (kRow2Out - kRow2Home) * outQuad(1.5 / 3.5), 0.45, 0}},
-        rot("LegHolder", 40)}},
-      {{"LegHolder"}, 2.1, {{"Row2", "pos", {kRow2Out, 0.45, 0}}, rot("LegHolder", 80)}},
-      {{"LegHolder", "SmallDesk", "RVBTopWindow"},
-       0.5,
-       {{"SmallTable", "pos", {0.45, 0.72, -0.8 + 0.25 / 3}},
-        {"RoofWindow", "pos", {-0.25 + 0.45 * 0.25, 0.035 + 0.025 * 0.25, 0}},
-        active("RoofCoverOverlay", false),
-        {"View1", "h", {aimTo(kAimH, 90, 0.5)}},
-        {"View1", "v", {aimTo(kAimV, 38, 0.5)}}}},
-      {{"Setdeskstate True"},
-       3.1,
-       {{"Row2", "pos", {kRow2Home, 0.45, 0}},
-        rot("LegHolder", 0),
-        {"SmallTable", "pos", {0.45, 0.72, -0.8}},
-        {"RoofWindow", "pos", {0.2, 0.06, 0}}}}}},
+    settled(
+        "AnimatorPartsFollowTheirStateMachines",
+        {
+            {{"LegHolder"},
+             1.5,
+             {{"Row2", "pos", {kRow2Home + (kRow2Out - kRow2Home) * outQuad(1.5 / 3.5), 0.45, 0}},
+              rot("LegHolder", 40)}},
+            {{"LegHolder"}, 2.1, {{"Row2", "pos", {kRow2Out, 0.45, 0}}, rot("LegHolder", 80)}},
+            {{"LegHolder", "SmallDesk", "RVBTopWindow"},
+             0.5,
+             {{"SmallTable", "pos", {0.45, 0.72, -0.8 + 0.25 / 3}},
+              {"RoofWindow", "pos", {-0.25 + 0.45 * 0.25, 0.035 + 0.025 * 0.25, 0}},
+              active("RoofCoverOverlay", false),
+              {"View1", "h", {aimTo(kAimH, 90, 0.5)}},
+              {"View1", "v", {aimTo(kAimV, 38, 0.5)}}}},
+            // Only the exact text "true" opens the table: this closes it.
+            {{"Setdeskstate True"},
+             3.1,
+             {{"Row2", "pos", {kRow2Home, 0.45, 0}},
+              rot("LegHolder", 0),
+              {"SmallTable", "pos", {0.45, 0.72, -0.8}},
+              {"RoofWindow", "pos", {0.2, 0.06, 0}}}},
+        }),
 };
 
 INSTANTIATE_TEST_SUITE_P(Sample, Gen1Trace, ::testing::ValuesIn(kTraces),

@@ -12,6 +12,7 @@
 
 namespace {
 
+using vztest::doorCloseAtHalf;
 using vztest::inExpo;
 using vztest::outExpo;
 using vztest::outQuad;
@@ -48,13 +49,6 @@ double aimV(double t) {
 
 std::vector<Probe> rrDoorAt(double t) {
     return {{"DoorRR", "pos", {rrSlideX(t), 0, rrSlideZ(t)}}, {"DoorRR", "rot", {0, 0, 0}}};
-}
-
-// The sample's closing curve for front doors at the middle of the motion: Hermite between the
-// keys (0, 0, out 0.4) and (0.8, 0.95, in 0.5) at 0.5.
-double doorCloseAtHalf() {
-    double s = 0.5 / 0.8, s2 = s * s, s3 = s2 * s;
-    return 0.8 * 0.4 * (s3 - 2 * s2 + s) + 0.95 * (-2 * s3 + 3 * s2) + 0.8 * 0.5 * (s3 - s2);
 }
 
 const Trace kTraces[] = {

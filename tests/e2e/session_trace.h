@@ -23,6 +23,13 @@ inline double inExpo(double u) {
     return u <= 0 ? 0 : std::pow(2.0, 10 * (u - 1));
 }
 
+// The samples' closing curve of swing doors at the middle of the motion: Hermite between the
+// keys (0, 0, out 0.4) and (0.8, 0.95, in 0.5) at 0.5.
+inline double doorCloseAtHalf() {
+    double s = 0.5 / 0.8, s2 = s * s, s3 = s2 * s;
+    return 0.8 * 0.4 * (s3 - 2 * s2 + s) + 0.95 * (-2 * s3 + 3 * s2) + 0.8 * 0.5 * (s3 - s2);
+}
+
 // One dumped value: "pos", "rot", "scale" or "active" of a node line; "h", "v", "prio" or "live"
 // of an aim line; "color" (four numbers) or "sprite" (its name in text) of an image line.
 struct Probe {

@@ -61,10 +61,10 @@ class VehicleBuilder : Gen1Result, VehicleParts {
                  .note("cover overlay under the roof window, shown while the window is closed");
     }
 
+    // Painted with the screen material, whose texture the mechanics set.
     void screen(SceneNode& cabin) {
-        v_.screen =
-            &part(cabin, "RightScreen", {-0.82f, 1.12f, -0.45f}, "TrimScreen", {0.02f, 0.12f, 0.3f})
-                 .note("passenger-side screen; its texture follows paint and trim");
+        part(cabin, "RightScreen", {-0.82f, 1.12f, -0.45f}, "TrimScreen", {0.02f, 0.12f, 0.3f})
+            .note("passenger-side screen; its texture follows paint and trim");
     }
 
     // Front passenger seat that lays down, second row on its slide, third row that folds.

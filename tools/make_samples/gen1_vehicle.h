@@ -18,7 +18,6 @@ struct Gen1Vehicle : VehicleCommon {
     const SceneNode *flapLeft = nullptr, *flapRight = nullptr;
     const SceneNode* topLine = nullptr;
     NodeList carLux, carAce, carEco;
-    const SceneNode* screen = nullptr;  // painted with the screen material
     const SceneNode *frontSeat = nullptr, *frontBackrest = nullptr;
     const SceneNode* legRest = nullptr;
     std::array<const SceneNode*, 2> legRestParts{};
