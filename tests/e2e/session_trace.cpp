@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "support/temp_folder.h"
 
@@ -61,30 +62,42 @@ struct Part {
     std::vector<std::string> events;
 };
 
+// The line after its "[<frame>] " prefix; empty when it has none.
+std::string_view bodyOf(std::string_view line) {
+    const size_t close = line.find("] ");
+    if (line.empty() || line.front() != '[' || close == std::string_view::npos || close < 2)
+        return {};
+    for (char c : line.substr(1, close - 1))
+        if (c < '0' || c > '9') return {};
+    return line.substr(close + 2);
+}
+
 std::vector<Part> partsOf(const std::vector<std::string>& lines) {
-    static const std::regex node("\\[[0-9]+\\] node (.*)"), detail("\\[[0-9]+\\] (aim|image) .*"),
-        event("\\[[0-9]+\\] ((host|activity|error): .*)");
     std::vector<Part> parts(1);
-    std::smatch match;
     for (const std::string& line : lines) {
-        if (std::regex_match(line, match, node)) {
-            if (match[1].str().rfind(std::string(kSeparator) + " ", 0) == 0)
+        const std::string_view body = bodyOf(line);
+        if (body.starts_with("node ")) {
+            if (body.substr(5).starts_with(std::string(kSeparator) + " "))
                 parts.emplace_back();
             else
                 parts.back().dumps.push_back({line, ""});
-        } else if (std::regex_match(line, detail) && !parts.back().dumps.empty()) {
+        } else if ((body.starts_with("aim ") || body.starts_with("image ")) &&
+                   !parts.back().dumps.empty()) {
             parts.back().dumps.back().detail = line;
-        } else if (std::regex_match(line, match, event)) {
-            parts.back().events.push_back(match[1].str());
+        } else if (body.starts_with("host: ") || body.starts_with("activity: ") ||
+                   body.starts_with("error: ")) {
+            parts.back().events.emplace_back(body);
         }
     }
     return parts;
 }
 
 std::string valueOf(const std::string& line, const std::string& field) {
-    std::smatch match;
-    if (!std::regex_search(line, match, std::regex(" " + field + "=([^ ]+)"))) return "";
-    return match[1].str();
+    const std::string key = " " + field + "=";
+    const size_t at = line.find(key);
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size();
+    return line.substr(from, line.find(' ', from) - from);
 }
 
 std::vector<double> numbersOf(const std::string& text) {

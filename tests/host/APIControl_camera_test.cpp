@@ -27,7 +27,8 @@ const std::vector<std::string>& badNumbers() {
                                                    "inf",
                                                    "1e309",
                                                    "1,5",
-                                                   "\xff1",
+                                                   "\xff"
+                                                   "1",
                                                    "99999999999",
                                                    std::string("5\0"
                                                                "0",

@@ -53,7 +53,9 @@ TEST(Snapshot, FailuresAreReturnedAndWriteNothing) {
     };
     for (const Case& c : cases) {
         EXPECT_THAT(vz::writePng(c.pixels, c.path), StartsWith(c.error));
-        if (c.path != folder.path()) EXPECT_FALSE(std::filesystem::exists(c.path)) << c.path;
+        if (c.path != folder.path()) {
+            EXPECT_FALSE(std::filesystem::exists(c.path)) << c.path;
+        }
     }
 }
 
