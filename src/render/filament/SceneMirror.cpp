@@ -68,7 +68,7 @@ void SceneMirror::show(const MeshRenderer& renderer, const mat4f& world, Log& lo
         entries_.erase(it);
         it = entries_.end();
     }
-    if (it == entries_.end()) it = entries_.emplace(&renderer, Entry{&renderer}).first;
+    if (it == entries_.end()) it = entries_.emplace(&renderer, Entry{&renderer, {}, {}}).first;
     Entry& entry = it->second;
     entry.frame = frame_;
     Mesh* mesh = renderer.mesh.get();
