@@ -7,9 +7,8 @@
 using Self = CarPhysicsOpeation;
 
 VZ_REGISTER(
-    CarPhysicsOpeation, "CarPhysicsOpeation", CarBase::describe(t);
-    VZ_FIELDS(t, API, carDoors, DoorCover, DoorClose, DoorCloseTime, carDoorsRoateVector3,
-              motoRoationVector3, driverSeat, leftCharge, rightCharge, chargeRoateVector3, WindowR,
+    CarPhysicsOpeation, "CarPhysicsOpeation", VehicleDoorsBase::describe(t);
+    VZ_FIELDS(t, API, motoRoationVector3, leftCharge, rightCharge, chargeRoateVector3, WindowR,
               WindowRotatePow, WindowScale, Windowtime, window, trunkLid, trunkLidRoateVector3,
               Trunkbar, Trunkrotation, TrunkrotationMoto, Trunkscale, bonnet, bonnetRoateVector3,
               left_Sidemirror, right_Sidemirror, mirrorRoateVector3, TopWindowFront, TopWindowBack,
@@ -23,8 +22,7 @@ VZ_REGISTER(
            OnClickRearviewMirror, OnClickCarTopWindow, OnClickFridge, DoRearSeats, DoFrontSeats))
 
 void CarPhysicsOpeation::start() {
-    carDoorsStartRoateVector3 = carDoorsRoateVector3;
-    if (driverSeat) driverSeatmotopos = driverSeat->localPosition();
+    recordDoorPoses();
     if (Fridge) Fidgmoto = Fridge->localPosition();
     if (Rear_HMI) Rhmimoto = Rear_HMI->localPosition();
     if (Rear_HMI_Pivot) Rhmi_Pivotmoto = Rear_HMI_Pivot->localPosition();

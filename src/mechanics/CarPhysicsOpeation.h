@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/CarBase.h"
+#include "mechanics/VehicleDoorsBase.h"
 #include "platform/curve.h"
 #include "platform/material.h"
 #include "platform/math.h"
@@ -20,33 +20,24 @@
 class AnimationControl;
 class APIControl;
 
-class CarPhysicsOpeation : public CarBase {
+class CarPhysicsOpeation : public VehicleDoorsBase {
     VZ_COMPONENT(CarPhysicsOpeation)
   public:
-    using Objects = std::vector<vz::Ref<vz::Object>>;
     using Textures = std::vector<vz::Ref<vz::Texture>>;
 
     // The command surface: its animator parts pop the door handles, its CallJs reports the line.
     vz::Ref<APIControl> API;
 
-    // Doors, slots LF, RF, LR, RR, and the flaps, which open like doors.
-    Objects carDoors = Objects(4);
-    // Slot 0 shown only while LF is closed, 1 while RF is, 2 while LF and LR are, 3 while RF
-    // and RR are.
-    Objects DoorCover;
-    vz::Curve DoorClose;
-    float DoorCloseTime = 3;
-    vz::Vec3 carDoorsRoateVector3{45, 0, 0};
+    // The doors (the base's), and the flaps, which open like doors.
     vz::Vec3 motoRoationVector3;  // closed rotation of doors and flaps
-    vz::Ref<vz::Object> driverSeat;
     vz::Ref<vz::Object> leftCharge;
     vz::Ref<vz::Object> rightCharge;
     vz::Vec3 chargeRoateVector3;  // x and y of an open flap; z is +60 or -60 as for doors
     // Read by the hotspot buttons, which retract the handles once every door is shut.
-    bool leftFrontDoor = false;
-    bool rightFrontDoor = false;
-    bool leftRearDoor = false;
-    bool rightRearDoor = false;
+    using VehicleDoorsBase::leftFrontDoor;
+    using VehicleDoorsBase::leftRearDoor;
+    using VehicleDoorsBase::rightFrontDoor;
+    using VehicleDoorsBase::rightRearDoor;
     bool onLeftCharge = false;
     bool onRightCharge = false;
 
@@ -137,13 +128,9 @@ class CarPhysicsOpeation : public CarBase {
     // closing turns the door to motoRoationVector3.
     void OnClickOpenOrCloseCarDoor(int index);
     void OnCloseAllDoors();
-    // Slides the seat back from home while the left-front door is open; home otherwise.
-    void BackSeat();
-    bool IsDoorOpen() const;
+    using VehicleDoorsBase::IsDoorOpen;
     // By slot: 0 LF, 1 RF, 2 LR, 3 RR.
     bool IsDoorOpen(int i) const;
-    // Whether any door is turned away from (0, 0, 0).
-    bool GetDoorPosition() const;
     // Fuel flap (a left door) and charge-port flap (a right one): door toggles.
     void OnClickLeftCharge();
     void OnClickRightCharge();
@@ -195,7 +182,6 @@ class CarPhysicsOpeation : public CarBase {
     static const Door* door(int index);
     // The toggle of a door or flap: the flag flip, the handles, the swing and the cover step.
     void toggleSwing(const vz::Ref<vz::Object>& part, bool& flag, bool left, vz::Vec3 openBase);
-    void coverStep();
     bool* windowFlag(int i);
     // Front roll over 4.5 seconds, rear roll over 13, linear.
     void scaleRolls(float front, float back);
@@ -204,7 +190,5 @@ class CarPhysicsOpeation : public CarBase {
     void layFrontSeatsDown();
     void raiseFrontSeats();
 
-    vz::Vec3 carDoorsStartRoateVector3;
     vz::Vec3 zeroStartRoateVec;  // closed rotation of the bonnet
-    vz::Vec3 driverSeatmotopos;
 };

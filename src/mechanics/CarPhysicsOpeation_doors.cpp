@@ -62,27 +62,7 @@ void CarPhysicsOpeation::OnClickRightCharge() {
     toggleSwing(rightCharge, onRightCharge, false, chargeRoateVector3);
 }
 
-void CarPhysicsOpeation::coverStep() {
-    if (DoorCover.empty()) return;
-    parts::hideCoversOfOpenDoors(DoorCover,
-                                 {leftFrontDoor, rightFrontDoor, leftRearDoor, rightRearDoor});
-    DelyCall(
-        parts::kCoverRecheckTime, [this] { parts::recheckCovers(DoorCover, carDoors); }, false);
-}
-
-void CarPhysicsOpeation::BackSeat() {
-    parts::seatStep(engine().tweens(), driverSeat, driverSeatmotopos, leftFrontDoor);
-}
-
-bool CarPhysicsOpeation::IsDoorOpen() const {
-    return leftFrontDoor || rightFrontDoor || leftRearDoor || rightRearDoor;
-}
-
 bool CarPhysicsOpeation::IsDoorOpen(int i) const {
     const Door* d = door(i + 1);
     return d && this->*d->flag;
-}
-
-bool CarPhysicsOpeation::GetDoorPosition() const {
-    return parts::anyDoorTurned(carDoors);
 }

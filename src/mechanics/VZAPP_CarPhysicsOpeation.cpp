@@ -9,9 +9,8 @@ namespace Vz::vzapp {
 using Self = VZAPP_CarPhysicsOpeation;
 
 VZ_REGISTER(
-    VZAPP_CarPhysicsOpeation, "VZAPP_CarPhysicsOpeation", CarBase::describe(t);
-    VZ_FIELDS(t, cartype, API, carWrapsNode, carDoors, DoorCover, DoorClose, DoorCloseTime,
-              carDoorsRoateVector3, carDoorsMoveVector3, driverSeat, WindowR, WindowRotatePow,
+    VZAPP_CarPhysicsOpeation, "VZAPP_CarPhysicsOpeation", VehicleDoorsBase::describe(t);
+    VZ_FIELDS(t, cartype, API, carWrapsNode, carDoorsMoveVector3, WindowR, WindowRotatePow,
               WindowScale, Windowtime, windowScale, motowindowScale, windowOpenpro, OldWindowMove,
               WindowMove, window, moveObjs, MovePosStart, MovePosEnd, MoveRotStart, MoveRotEnd,
               MoveOpenValue, MoveSpeed, trunkLid, trunkLidRoateVector3, Trunkbar, Trunkrotation,
@@ -36,8 +35,7 @@ void VZAPP_CarPhysicsOpeation::start() {
     engine().renderHooks().add(*this, [this](vz::Camera& camera) { onPostRender(camera); });
     MoveTweeners.assign(MovePosStart.size(), vz::Tween());
     culValue.assign(MovePosStart.size(), 0);
-    carDoorsStartRoateVector3 = carDoorsRoateVector3;
-    if (driverSeat) driverSeatmotopos = driverSeat->localPosition();
+    recordDoorPoses();
 }
 
 void VZAPP_CarPhysicsOpeation::update() {

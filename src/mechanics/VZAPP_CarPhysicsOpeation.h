@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/CarBase.h"
 #include "mechanics/PartMotions.h"
+#include "mechanics/VehicleDoorsBase.h"
 #include "platform/camera.h"
 #include "platform/curve.h"
 #include "platform/material.h"
@@ -25,26 +25,15 @@ class VZAPP_APIControl;
 
 enum class CARTYPE : int32_t { RVB = 0, RVBB = 1, KTA = 2, KTB = 3, KTC = 4, SVA = 5 };
 
-class VZAPP_CarPhysicsOpeation : public CarBase {
+class VZAPP_CarPhysicsOpeation : public VehicleDoorsBase {
     VZ_COMPONENT(VZAPP_CarPhysicsOpeation)
   public:
-    using Objects = std::vector<vz::Ref<vz::Object>>;
-
     // Links and identity.
     CARTYPE cartype = CARTYPE::RVB;
     vz::Ref<VZAPP_APIControl> API;
     Objects carWrapsNode;
 
-    // Doors, slots LF, RF, LR, RR.
-    Objects carDoors = Objects(4);
-    // Slot 0 shown only while LF is closed, 1 while RF is, 2 while LF and LR are, 3 while RF
-    // and RR are.
-    Objects DoorCover;
-    vz::Curve DoorClose;
-    float DoorCloseTime = 3;
-    vz::Vec3 carDoorsRoateVector3{45, 0, 0};
     vz::Vec3 carDoorsMoveVector3;  // z: outward step of a sliding door, x: travel along the body
-    vz::Ref<vz::Object> driverSeat;
 
     // Window slots 1 to 6 and the four panes placed by the host's position lists.
     Objects WindowR = Objects(4);
@@ -140,13 +129,9 @@ class VZAPP_CarPhysicsOpeation : public CarBase {
     // As the swing to a state, but the rear doors slide: outward, then along the body.
     void OnClickOpenOrCloseCarDoorTranslation(int index, int controlIdnex);
     void OnCloseAllDoors();
-    // Slides the seat back from home while the left-front door is open; home otherwise.
-    void BackSeat();
-    bool IsDoorOpen() const;
+    using VehicleDoorsBase::IsDoorOpen;
     // By slot: 0 LF, 1 RF, 2 LR, 3 RR.
     bool IsDoorOpen(int i) const;
-    // Whether any door is turned away from its rest rotation.
-    bool GetDoorPosition() const;
 
     // Toggles window slot 1 to 4 between tilted open and shut.
     void OnClickWindowRotation(int i);
@@ -230,7 +215,6 @@ class VZAPP_CarPhysicsOpeation : public CarBase {
     void toggleDoor(const Door& d);
     void swingToState(int index, int controlIdnex);
     void slideToState(const Door& d, bool open);
-    void coverStep();
 
     bool* windowFlag(int i);
     vz::Tween moveWindow(vz::Object& w, int k, float p);
@@ -250,12 +234,7 @@ class VZAPP_CarPhysicsOpeation : public CarBase {
     vz::Object& backgroundImage() const;
     void rotateWheels(vz::Vec3 euler, bool shownOnly);
 
-    vz::Vec3 carDoorsStartRoateVector3;
     vz::Vec3 zeroStartRoateVec;  // closed rotation; its x and z also close a sliding door
-    bool leftFrontDoor = false;
-    bool rightFrontDoor = false;
-    bool leftRearDoor = false;
-    bool rightRearDoor = false;
     // A sliding door's two handles both hold its two-phase sequence.
     vz::TweenHandle LFTweenC = vz::Tween();
     vz::TweenHandle RFTweenC = vz::Tween();
@@ -265,8 +244,6 @@ class VZAPP_CarPhysicsOpeation : public CarBase {
     vz::TweenHandle RBTweenC2 = vz::Tween();
     bool isLeftCharing =
         false;  // a charge or fuel flap is open: the left sliding door goes half way
-    vz::Vec3 driverSeatmotopos;
-
     std::array<float, 6> lastProgress{0, 0, 0, 0, 1, 1};
     vz::Tween TWindowRotation0;
     vz::Tween TWindowRotation1;

@@ -125,29 +125,9 @@ void VZAPP_CarPhysicsOpeation::OnCloseAllDoors() {
     for (int index = 1; index <= 4; ++index) toggleDoor(*door(index));
 }
 
-void VZAPP_CarPhysicsOpeation::coverStep() {
-    if (DoorCover.empty()) return;
-    parts::hideCoversOfOpenDoors(DoorCover,
-                                 {leftFrontDoor, rightFrontDoor, leftRearDoor, rightRearDoor});
-    DelyCall(
-        parts::kCoverRecheckTime, [this] { parts::recheckCovers(DoorCover, carDoors); }, false);
-}
-
-void VZAPP_CarPhysicsOpeation::BackSeat() {
-    parts::seatStep(engine().tweens(), driverSeat, driverSeatmotopos, leftFrontDoor);
-}
-
-bool VZAPP_CarPhysicsOpeation::IsDoorOpen() const {
-    return leftFrontDoor || rightFrontDoor || leftRearDoor || rightRearDoor;
-}
-
 bool VZAPP_CarPhysicsOpeation::IsDoorOpen(int i) const {
     const Door* d = door(i + 1);
     return d && this->*d->flag;
-}
-
-bool VZAPP_CarPhysicsOpeation::GetDoorPosition() const {
-    return parts::anyDoorTurned(carDoors);
 }
 
 }  // namespace Vz::vzapp
