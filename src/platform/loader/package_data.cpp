@@ -59,7 +59,9 @@ std::shared_ptr<const Pixels> noPixels(std::string why) {
 }  // namespace
 
 PackageData::PackageData(std::shared_ptr<const gltf::Document> document, const fs::path& file)
-    : PackageData(document, budgetFor(filesBytes(*document, file))) {}
+    : PackageData(document, budgetFor(filesBytes(*document, file))) {
+    file_ = file;
+}
 
 PackageData::PackageData(std::shared_ptr<const gltf::Document> document, uint64_t budget)
     : document_(std::move(document)),

@@ -39,6 +39,8 @@ class PackageData {
 
     const gltf::Document& document() const { return *document_; }
     uint64_t budget() const { return budget_; }
+    // The package file the budget was set from; empty when it was given.
+    const std::filesystem::path& file() const { return file_; }
     // Bytes of decoded data handed out so far.
     uint64_t used() const { return used_.load(std::memory_order_relaxed); }
 
@@ -74,6 +76,7 @@ class PackageData {
 
     std::shared_ptr<const gltf::Document> document_;
     uint64_t budget_;
+    std::filesystem::path file_;
     mutable std::atomic<uint64_t> used_{0};
     mutable std::vector<FloatsEntry> floats_;
     mutable std::vector<IndicesEntry> indices_;
