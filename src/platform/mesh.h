@@ -41,11 +41,11 @@ class Mesh : public Lifetime {
         std::string problem;
     };
 
-    // The package a mesh comes from: its file, for messages, and its decode budget, within
-    // which renderers also keep what they expand from the package's meshes.
+    // The package a mesh comes from: its file, for messages, and the bytes of its files, from
+    // which renderers set a limit on what they expand from the package's meshes.
     struct Origin {
         std::filesystem::path package;
-        uint64_t budget = 0;
+        uint64_t fileBytes = 0;
     };
 
     virtual const std::string& name() const = 0;

@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/scene_manager.h"
 #include "render/filament/FilamentRenderer.h"
+#include "render/filament/GpuMeshes.h"
 #include "support/renderer_required.h"
 #include "support/temp_folder.h"
 #include "viewer/viewer.h"
@@ -119,14 +120,39 @@ TEST_F(GpuMeshesTest, GeometryTheEngineCannotCullIsRefusedAndTheRestIsDrawn) {
     EXPECT_EQ(renderer_->readPixels().error, "");
 }
 
-// One mesh of four primitives that all name one accessor: 300 zeros but for one substituted
-// vertex, 16 bytes in the file, each primitive uploading 300 vertices and 300 indices.
+// A quad drawn as a strip and as a fan: two triangles, six list indices, each.
+constexpr const char* kStripAndFan = R"({
+  "asset": {"version": "2.0"},
+  "buffers": [{"uri": "parts.bin", "byteLength": 48}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3"}],
+  "meshes": [{"name": "Quad", "primitives": [{"attributes": {"POSITION": 0}, "mode": 5},
+                                             {"attributes": {"POSITION": 0}, "mode": 6}]}],
+  "nodes": [
+    {"name": "Cam", "translation": [0, 0, -8],
+     "extras": {"vz": {"components": [{"type": "Camera"}]}}},
+    {"name": "Quad", "mesh": 0}],
+  "scenes": [{"name": "Parts", "nodes": [0, 1]}],
+  "scene": 0
+})";
+
+TEST_F(GpuMeshesTest, StripsAndFansCountAsTheListsTheyUpload) {
+    write(kStripAndFan, {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0});
+    open();
+    EXPECT_THAT(rendererErrors(), ElementsAre());
+    EXPECT_EQ(renderer_->drawnRenderables(), 2u);
+    EXPECT_EQ(renderer_->uploadedBytes(package()), 2 * (4 * 36 + 6 * 4));
+}
+
+// One mesh of four primitives that all name one accessor: <count> zeros but for one
+// substituted vertex, 16 bytes in the file, each primitive uploading as many vertices and
+// indices.
 constexpr const char* kShared = R"({
   "asset": {"version": "2.0"},
   "buffers": [{"uri": "parts.bin", "byteLength": 16}],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 4},
                   {"buffer": 0, "byteOffset": 4, "byteLength": 12}],
-  "accessors": [{"componentType": 5126, "count": 300, "type": "VEC3",
+  "accessors": [{"componentType": 5126, "count": <count>, "type": "VEC3",
                  "sparse": {"count": 1, "indices": {"bufferView": 0, "componentType": 5125},
                             "values": {"bufferView": 1}}}],
   "meshes": [{"name": "Shared", "primitives": [
@@ -140,11 +166,17 @@ constexpr const char* kShared = R"({
   "scene": 0
 })";
 
+std::string shared(size_t count) {
+    std::string json = kShared;
+    return json.replace(json.find("<count>"), 7, std::to_string(count));
+}
+
+// The substituted vertex 0 at (1, 2, 3).
+const std::vector<float> kSubstitution = {0, 1, 2, 3};
+
 TEST_F(GpuMeshesTest, UploadsPastThePackagesBudgetAreRefusedUntilItsMeshesGo) {
     constexpr uint64_t kPerPrimitive = 300 * 36 + 300 * 4;  // vertices, then list indices
-    std::vector<float> bin(4, 0);                           // the substituted index: 0
-    bin[1] = 1, bin[2] = 2, bin[3] = 3;
-    write(kShared, bin);
+    write(shared(300), kSubstitution);
     renderer_->capUploadBudget(2 * kPerPrimitive + kPerPrimitive / 2);
     open();
     const std::string pastBudget =
@@ -163,6 +195,25 @@ TEST_F(GpuMeshesTest, UploadsPastThePackagesBudgetAreRefusedUntilItsMeshesGo) {
     EXPECT_EQ(renderer_->uploadedBytes(package()), 0u);
     open();
     EXPECT_EQ(renderer_->drawnRenderables(), 2u);
+}
+
+// The budget a small file gets: its meshes' first primitive alone would upload 24 MB from
+// 16 bytes of data. Nothing of it is expanded.
+TEST_F(GpuMeshesTest, ASmallFilesPrimitivesCannotExpandPastItsBudget) {
+    write(shared(600000), kSubstitution);
+    const uint64_t budget =
+        vz::GpuMeshes::kAllowance +
+        vz::GpuMeshes::kBytesPerFileByte *
+            (fs::file_size(package()) + fs::file_size(folder.path() / "parts.bin"));
+    open();
+    const std::vector<std::string> errors = rendererErrors();
+    ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0],
+              "renderer: package \"parts.gltf\" mesh \"Shared\" primitive 0: its 24000000 bytes "
+              "of vertices and indices would pass the package's upload budget of " +
+                  std::to_string(budget) + " bytes (0 uploaded); not drawn");
+    EXPECT_EQ(renderer_->drawnRenderables(), 0u);
+    EXPECT_EQ(renderer_->uploadedBytes(package()), 0u);
 }
 
 }  // namespace

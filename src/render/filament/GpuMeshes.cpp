@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -118,6 +119,12 @@ std::string indexProblem(const Mesh::Primitive& source, size_t vertexCount) {
            std::to_string(vertexCount);
 }
 
+uint64_t budgetFor(uint64_t fileBytes) {
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    if (fileBytes > (kMax - GpuMeshes::kAllowance) / GpuMeshes::kBytesPerFileByte) return kMax;
+    return fileBytes * GpuMeshes::kBytesPerFileByte + GpuMeshes::kAllowance;
+}
+
 }  // namespace
 
 GpuMeshes::~GpuMeshes() {
@@ -165,6 +172,7 @@ std::string GpuMeshes::place(const Mesh& mesh, size_t primitive) {
 GpuMeshes::Entry GpuMeshes::build(Mesh& mesh, Log& log) {
     const Mesh::Origin origin = mesh.origin();
     Entry entry{&mesh, origin.package.string(), 0, {}};
+    const uint64_t budget = std::min(budgetFor(origin.fileBytes), cap_);
     uint64_t& used = uploaded_[entry.package];
     const uint64_t before = used;
     const auto& primitives = mesh.primitives();
@@ -172,9 +180,8 @@ GpuMeshes::Entry GpuMeshes::build(Mesh& mesh, Log& log) {
         // Values that could not be read (indices past the vertices, say) leave a primitive
         // that would draw something else.
         std::string why = primitives[p].problem;
-        entry.primitives.push_back(
-            why.empty() ? upload(primitives[p], std::min(origin.budget, cap_), used, why)
-                        : Primitive{});
+        entry.primitives.push_back(why.empty() ? upload(primitives[p], budget, used, why)
+                                               : Primitive{});
         if (!why.empty()) log.error("renderer: " + place(mesh, p) + ": " + why + "; not drawn");
     }
     entry.bytes = used - before;

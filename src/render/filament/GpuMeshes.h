@@ -2,8 +2,8 @@
 // Vertex and index buffers of meshes, built once per mesh primitive from the data the platform
 // already read, whoever draws it. A primitive that cannot be drawn is logged once and
 // stays without buffers: the engine is handed only what it accepts. What is uploaded for a
-// package's meshes stays within the package's budget, since a few values shared by many
-// primitives would otherwise expand to any size.
+// package's meshes stays within a budget set from the size of the package's files, since a
+// few values shared by many primitives would otherwise expand to any size.
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -20,6 +20,12 @@ class Log;
 
 class GpuMeshes {
   public:
+    // A package's budget: this many bytes per byte of its files, plus a fixed allowance. As
+    // generous as the decode budget per byte, for primitives that share their vertices; a far
+    // smaller allowance, since a small file's meshes expand to little unless crafted to.
+    static constexpr uint64_t kBytesPerFileByte = 64;
+    static constexpr uint64_t kAllowance = uint64_t(16) << 20;
+
     struct Primitive {
         filament::VertexBuffer* vertices = nullptr;
         filament::IndexBuffer* indices = nullptr;  // null: not drawable
