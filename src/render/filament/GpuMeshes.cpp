@@ -197,12 +197,7 @@ GpuMeshes::Primitive GpuMeshes::upload(const Mesh::Primitive& source, uint64_t b
     const std::optional<ListShape> shape = listShape(source.mode, n);
     if (!shape) return why = "line strips and loops are not drawn", Primitive{};
     if (shape->length == 0) return why = "no complete primitive", Primitive{};
-    if (why = indexProblem(source, vertexCount); !why.empty()) return {};
-    Primitive out;
-    out.type = shape->type;
-    out.bounds = boundsOf(source, vertexCount, why);
-    if (!why.empty()) return {};
-    // Counted before anything is expanded, so that a refused primitive costs nothing.
+    // Counted before anything is expanded or scanned, so that a refused primitive costs nothing.
     const uint64_t bytes =
         uint64_t(vertexCount) * sizeof(Vertex) + uint64_t(shape->length) * sizeof(uint32_t);
     if (bytes > budget - std::min(used, budget)) {
@@ -211,6 +206,11 @@ GpuMeshes::Primitive GpuMeshes::upload(const Mesh::Primitive& source, uint64_t b
               std::to_string(budget) + " bytes (" + std::to_string(used) + " uploaded)";
         return {};
     }
+    if (why = indexProblem(source, vertexCount); !why.empty()) return {};
+    Primitive out;
+    out.type = shape->type;
+    out.bounds = boundsOf(source, vertexCount, why);
+    if (!why.empty()) return {};
 
     std::vector<uint32_t> indices = toList(source, n, *shape);
     const std::vector<quatf> quats = tangentFrames(source, vertexCount, indices, out.type);
