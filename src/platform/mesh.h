@@ -4,6 +4,7 @@
 // the mesh. A source may read the values only when they are first asked for, so that a scene
 // opens without touching its geometry.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,15 @@ class Mesh : public Lifetime {
         std::string problem;
     };
 
+    // The package a mesh comes from: its file, for messages, and the bytes of its files, from
+    // which renderers set a limit on what they expand from the package's meshes.
+    struct Origin {
+        std::filesystem::path package;
+        uint64_t fileBytes = 0;
+    };
+
     virtual const std::string& name() const = 0;
+    virtual Origin origin() const = 0;
     // The material of each primitive, known without reading vertex data.
     virtual std::vector<int32_t> primitiveMaterials() const = 0;
     // Read on first use; safe to call from several threads. Values that cannot be read stay

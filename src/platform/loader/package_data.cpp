@@ -59,7 +59,14 @@ std::shared_ptr<const Pixels> noPixels(std::string why) {
 }  // namespace
 
 PackageData::PackageData(std::shared_ptr<const gltf::Document> document, const fs::path& file)
-    : PackageData(document, budgetFor(filesBytes(*document, file))) {}
+    : PackageData(document, file, filesBytes(*document, file)) {}
+
+PackageData::PackageData(std::shared_ptr<const gltf::Document> document, const fs::path& file,
+                         uint64_t fileBytes)
+    : PackageData(document, budgetFor(fileBytes)) {
+    file_ = file;
+    fileBytes_ = fileBytes;
+}
 
 PackageData::PackageData(std::shared_ptr<const gltf::Document> document, uint64_t budget)
     : document_(std::move(document)),

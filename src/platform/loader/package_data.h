@@ -39,6 +39,10 @@ class PackageData {
 
     const gltf::Document& document() const { return *document_; }
     uint64_t budget() const { return budget_; }
+    // The package file and the bytes of its files the budget was set from; none when it was
+    // given.
+    const std::filesystem::path& file() const { return file_; }
+    uint64_t fileBytes() const { return fileBytes_; }
     // Bytes of decoded data handed out so far.
     uint64_t used() const { return used_.load(std::memory_order_relaxed); }
 
@@ -51,6 +55,9 @@ class PackageData {
     std::shared_ptr<const Pixels> image(gltf::Index image) const;
 
   private:
+    PackageData(std::shared_ptr<const gltf::Document> document, const std::filesystem::path& file,
+                uint64_t fileBytes);
+
     struct FloatsEntry {
         std::once_flag once;
         Decoded<float> decoded;
@@ -74,6 +81,8 @@ class PackageData {
 
     std::shared_ptr<const gltf::Document> document_;
     uint64_t budget_;
+    std::filesystem::path file_;
+    uint64_t fileBytes_ = 0;
     mutable std::atomic<uint64_t> used_{0};
     mutable std::vector<FloatsEntry> floats_;
     mutable std::vector<IndicesEntry> indices_;

@@ -17,6 +17,7 @@ class PackageMesh : public Mesh {
     PackageMesh(std::shared_ptr<const PackageData> data, gltf::Index mesh);
 
     const std::string& name() const override { return source().name; }
+    Origin origin() const override { return {data_->file(), data_->fileBytes()}; }
     std::vector<int32_t> primitiveMaterials() const override;
     const std::vector<Primitive>& primitives() const override;
     const std::vector<std::string>& problems() const override;

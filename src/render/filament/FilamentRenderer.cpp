@@ -285,4 +285,12 @@ size_t FilamentRenderer::drawnRenderables() const {
     return mirror_->drawn();
 }
 
+void FilamentRenderer::capUploadBudget(uint64_t bytes) {
+    meshes_->capBudget(bytes);
+}
+
+uint64_t FilamentRenderer::uploadedBytes(const std::filesystem::path& package) const {
+    return meshes_->uploaded(package);
+}
+
 }  // namespace vz

@@ -4,6 +4,7 @@
 // and reports the main camera's render. readPixels draws the last frame again and reads it back.
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ class FilamentRenderer : public Renderer {
 
     // Renderables drawn by the last frame.
     size_t drawnRenderables() const;
+    // Holds every package's budget for the vertices and indices uploaded from its meshes to at
+    // most bytes (tests use a small one), and what is uploaded for a package's live meshes.
+    void capUploadBudget(uint64_t bytes);
+    uint64_t uploadedBytes(const std::filesystem::path& package) const;
     // The viewer's own work in the last frame: settings, camera and scene mirroring.
     double lastSyncMilliseconds() const { return syncMilliseconds_; }
     // Waits until the engine has drawn every frame handed to it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "render/filament/GpuMeshes.h"
 #include "render/filament/SurfaceMaterials.h"
@@ -25,6 +26,28 @@ mat4f localMatrix(const Object& o) {
                  float4{2 * (xy - wz) * s.y, (1 - 2 * (xx + zz)) * s.y, 2 * (yz + wx) * s.y, 0},
                  float4{2 * (xz + wy) * s.z, 2 * (yz - wx) * s.z, (1 - 2 * (xx + yy)) * s.z, 0},
                  float4{p.x, p.y, p.z, 1});
+}
+
+// A renderable of one primitive, with its transform; a null entity when the engine refuses it.
+// The engine's checks throw, though the meshes' own leave it nothing known to refuse.
+utils::Entity makeRenderable(filament::Engine& engine, const GpuMeshes::Primitive& primitive,
+                             filament::MaterialInstance* instance) {
+    utils::Entity entity = utils::EntityManager::get().create();
+    try {
+        filament::RenderableManager::Builder(1)
+            .boundingBox(primitive.bounds)
+            .geometry(0, primitive.type, primitive.vertices, primitive.indices, 0,
+                      primitive.indexCount)
+            .material(0, instance)
+            .castShadows(false)
+            .receiveShadows(false)
+            .build(engine, entity);
+    } catch (...) {
+        utils::EntityManager::get().destroy(entity);
+        return {};
+    }
+    engine.getTransformManager().create(entity);
+    return entity;
 }
 
 }  // namespace
@@ -88,24 +111,19 @@ void SceneMirror::show(const MeshRenderer& renderer, const mat4f& world, Log& lo
 void SceneMirror::showPart(Entry& entry, size_t index, Mesh& mesh, Material* material,
                            const mat4f& world, Log& log) {
     Part& part = entry.parts[index];
-    const GpuMeshes::Primitive* primitive = meshes_.get(mesh, index, log);
+    const GpuMeshes::Primitive* primitive = part.refused ? nullptr : meshes_.get(mesh, index, log);
     filament::MaterialInstance* instance =
         primitive ? materials_.get(material, frame_, log) : nullptr;
     if (!instance) return setShown(part, false);
+    if (part.entity.isNull() &&
+        (part.entity = makeRenderable(engine_, *primitive, instance)).isNull()) {
+        part.refused = true;
+        log.error("renderer: " + GpuMeshes::place(mesh, index) +
+                  ": the graphics engine refused it; not drawn");
+        return;
+    }
     auto& renderables = engine_.getRenderableManager();
     auto& transforms = engine_.getTransformManager();
-    if (part.entity.isNull()) {
-        part.entity = utils::EntityManager::get().create();
-        filament::RenderableManager::Builder(1)
-            .boundingBox(primitive->bounds)
-            .geometry(0, primitive->type, primitive->vertices, primitive->indices, 0,
-                      primitive->indexCount)
-            .material(0, instance)
-            .castShadows(false)
-            .receiveShadows(false)
-            .build(engine_, part.entity);
-        transforms.create(part.entity);
-    }
     renderables.setMaterialInstanceAt(renderables.getInstance(part.entity), 0, instance);
     transforms.setTransform(transforms.getInstance(part.entity), world);
     setShown(part, true);

@@ -33,6 +33,7 @@ class SceneMirror {
     struct Part {
         utils::Entity entity;
         bool shown = false;
+        bool refused = false;  // by the engine: not tried again
     };
     struct Entry {
         Ref<const MeshRenderer> renderer;
