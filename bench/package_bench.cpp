@@ -346,7 +346,7 @@ BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond);
 void BM_PackageBuffers(benchmark::State& state) {
     auto touch = [] {
         std::string error;
-        auto blob = vz::gltf::Blob::map(package().bin, error);
+        auto blob = vz::gltf::Blob::read(package().bin, error);
         uint64_t sum = 0;
         for (size_t i = 0; i + 8 <= blob->bytes().size(); i += 8) {
             uint64_t word;

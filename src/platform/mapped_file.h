@@ -1,6 +1,7 @@
 #pragma once
 // A regular file mapped read-only: its pages are read as they are touched, never copied, so a
-// large file (a package's buffers, a CJK font) costs only what is used of it.
+// large file (a CJK font) costs only what is used of it. Only for files nobody rewrites in place:
+// a page of a file truncated on disk faults when it is touched.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

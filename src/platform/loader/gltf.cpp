@@ -82,7 +82,7 @@ std::string shown(std::string_view uri) {
     return '"' + std::string(uri) + '"';
 }
 
-// The bytes a URI names: decoded in memory for data:, mapped for a file of the package.
+// The bytes a URI names: decoded from a data: URI, or read from a file of the package.
 std::shared_ptr<const Blob> fetchUri(const Document& doc, std::string_view uri,
                                      std::string& error) {
     if (isDataUri(uri)) {
@@ -95,7 +95,7 @@ std::shared_ptr<const Blob> fetchUri(const Document& doc, std::string_view uri,
         error = shown(uri) + ": " + ref.error;
         return nullptr;
     }
-    auto blob = Blob::map(ref.path, error);
+    auto blob = Blob::read(ref.path, error);
     if (!blob) error = shown(uri) + ": " + error;
     return blob;
 }
@@ -141,7 +141,7 @@ void checkImageUris(const Document& doc, Problems& problems) {
 
 std::optional<Document> read(const std::filesystem::path& path, Problems& problems) {
     std::string error;
-    std::shared_ptr<const Blob> file = Blob::map(path, error);
+    std::shared_ptr<const Blob> file = Blob::read(path, error);
     if (!file) return problems.add(path.string() + ": " + error), std::nullopt;
     std::span<const uint8_t> bytes = file->bytes();
     if (bytes.empty()) return problems.add(path.string() + ": empty file"), std::nullopt;

@@ -7,6 +7,8 @@ namespace vz::gltf {
 
 namespace {
 
+static_assert(Blob::kFileSlack >= simdjson::SIMDJSON_PADDING, "package files parse in place");
+
 void readAsset(JsonWalker& w, od::value v, Asset& a) {
     w.members(v, [&](std::string_view k, od::value f) {
         if (k == "version")
