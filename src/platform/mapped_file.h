@@ -26,16 +26,12 @@ class MappedFile {
     std::span<const uint8_t> bytes() const {
         return {static_cast<const uint8_t*>(mapping_), size_};
     }
-    // Bytes after bytes() that may still be read: the rest of the last page, which the kernel
-    // fills with zeros.
-    size_t readableSlack() const { return slack_; }
 
   private:
     MappedFile() = default;
 
     void* mapping_ = nullptr;  // null for an empty file
     size_t size_ = 0;
-    size_t slack_ = 0;
 };
 
 }  // namespace vz

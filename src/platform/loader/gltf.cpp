@@ -152,10 +152,8 @@ std::optional<Document> read(const std::filesystem::path& path, Problems& proble
         return std::nullopt;
     Document doc;
     doc.folder = folderOf(path);
-    const char* fileEnd = reinterpret_cast<const char*>(bytes.data() + bytes.size());
-    size_t readableAfter = size_t(fileEnd - (glb.json.data() + glb.json.size()));
-    if (!readJson(glb.json, readableAfter + file->readableSlack(), doc, problems))
-        return std::nullopt;
+    // A file read has Blob::kFileSlack bytes after it, which also follow a GLB's JSON chunk.
+    if (!readJson(glb.json, doc, problems)) return std::nullopt;
     if (std::any_of(doc.nodes.begin(), doc.nodes.end(),
                     [](const Node& n) { return !n.vz.empty(); }))
         doc.json = file;

@@ -59,7 +59,6 @@ std::shared_ptr<const Blob> Blob::read(const std::filesystem::path& path, std::s
     }
     std::memset(data + got, 0, size - got + kFileSlack);
     blob->bytes_ = {data, got};
-    blob->slack_ = size - got + kFileSlack;
     return blob;
 }
 

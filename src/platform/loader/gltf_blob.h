@@ -30,14 +30,11 @@ class Blob {
     Blob& operator=(const Blob&) = delete;
 
     std::span<const uint8_t> bytes() const { return bytes_; }
-    // Bytes after bytes() that may still be read.
-    size_t readableSlack() const { return slack_; }
 
   private:
     Blob() = default;
 
     std::span<const uint8_t> bytes_;
-    size_t slack_ = 0;
     std::unique_ptr<uint8_t[]> file_;
     std::vector<uint8_t> owned_;
 };
