@@ -19,9 +19,9 @@ void rotation(JsonWalker& w, od::value v, Quat& out) {
     float f[4];
     if (!w.reals(v, f, 4)) return;
     Quat q{f[0], f[1], f[2], f[3]};
-    const float length = dot(q, q);
-    if (length == 0) return w.problem("zero quaternion");
-    if (!std::isfinite(length)) return w.problem("quaternion too long to normalize");
+    const float squared = dot(q, q);
+    if (squared == 0) return w.problem("zero quaternion");
+    if (!std::isfinite(squared)) return w.problem("quaternion too long to normalize");
     out = q.normalized();
 }
 
