@@ -1,9 +1,10 @@
 // Loading a large scene package, against peers doing the same work in the same run:
-//   BM_PackageParse        vz::gltf::load: the JSON into the package structures, validated, with
-//                          the buffer mapped
+//   BM_PackageParse        vz::gltf::load: the files read, the JSON into the package structures,
+//                          validated
 //   BM_PackageLoad         the viewer's whole load: package, assets, the scene built a frame's
 //                          budget at a time until it has opened
-//   BM_PackageBuffers      the first use of every mesh's vertex data, read through the mapping
+//   BM_PackageBuffers      the buffer file read as the loader reads it; the first use of every
+//                          mesh's vertex data
 //   BM_SimdjsonBuilderPeer the reference simdjson on-demand builder filling minimal structs
 //   BM_TinygltfPeer        tinygltf's LoadASCIIFromFile (JSON, then the buffer read into memory)
 //   BM_ReadFilePeer        reading the package's files into memory: the limit
@@ -341,12 +342,13 @@ void BM_PackageLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond);
 
-// Arg decode 0: the buffer file mapped as the loader maps it, every byte read once. Arg decode 1:
-// every mesh's vertex data read into its arrays on first use, the package loaded beforehand.
+// Arg decode 0: the buffer file read as the loader reads it, every byte then touched once. Arg
+// decode 1: every mesh's vertex data read into its arrays on first use, the package loaded
+// beforehand.
 void BM_PackageBuffers(benchmark::State& state) {
     auto touch = [] {
         std::string error;
-        auto blob = vz::gltf::Blob::map(package().bin, error);
+        auto blob = vz::gltf::Blob::read(package().bin, error);
         uint64_t sum = 0;
         for (size_t i = 0; i + 8 <= blob->bytes().size(); i += 8) {
             uint64_t word;

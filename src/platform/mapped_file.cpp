@@ -49,21 +49,16 @@ std::optional<MappedFile> MappedFile::open(const std::filesystem::path& path, st
     }
     mapped.mapping_ = p;
     mapped.size_ = size;
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    mapped.slack_ = (page - size % page) % page;
     return mapped;
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : mapping_(std::exchange(other.mapping_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      slack_(std::exchange(other.slack_, 0)) {}
+    : mapping_(std::exchange(other.mapping_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     // The other takes this mapping and unmaps it when it goes.
     std::swap(mapping_, other.mapping_);
     std::swap(size_, other.size_);
-    std::swap(slack_, other.slack_);
     return *this;
 }
 

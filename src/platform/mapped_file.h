@@ -1,6 +1,7 @@
 #pragma once
 // A regular file mapped read-only: its pages are read as they are touched, never copied, so a
-// large file (a package's buffers, a CJK font) costs only what is used of it.
+// large file (a CJK font) costs only what is used of it. Only for files nobody rewrites in place:
+// a page of a file truncated on disk faults when it is touched.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,16 +26,12 @@ class MappedFile {
     std::span<const uint8_t> bytes() const {
         return {static_cast<const uint8_t*>(mapping_), size_};
     }
-    // Bytes after bytes() that may still be read: the rest of the last page, which the kernel
-    // fills with zeros.
-    size_t readableSlack() const { return slack_; }
 
   private:
     MappedFile() = default;
 
     void* mapping_ = nullptr;  // null for an empty file
     size_t size_ = 0;
-    size_t slack_ = 0;
 };
 
 }  // namespace vz

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -29,11 +28,10 @@ class MappedFileTest : public ::testing::Test {
     std::string error;
 };
 
-TEST_F(MappedFileTest, MapsTheBytesAndTheRestOfTheLastPage) {
+TEST_F(MappedFileTest, MapsTheBytes) {
     auto file = vz::MappedFile::open(write("abc", "abc"), error);
     ASSERT_TRUE(file) << error;
     EXPECT_THAT(file->bytes(), ElementsAre('a', 'b', 'c'));
-    EXPECT_EQ(file->readableSlack(), size_t(::sysconf(_SC_PAGESIZE)) - 3);
 
     // Moving hands the mapping over; the moved-from file holds nothing.
     vz::MappedFile moved(std::move(*file));
@@ -47,7 +45,6 @@ TEST_F(MappedFileTest, AnEmptyFileMapsToNoBytes) {
     auto file = vz::MappedFile::open(write("empty", ""), error);
     ASSERT_TRUE(file) << error;
     EXPECT_THAT(file->bytes(), IsEmpty());
-    EXPECT_EQ(file->readableSlack(), 0u);
 }
 
 TEST_F(MappedFileTest, WhatCannotBeMappedIsAnError) {

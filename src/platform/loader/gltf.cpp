@@ -82,7 +82,7 @@ std::string shown(std::string_view uri) {
     return '"' + std::string(uri) + '"';
 }
 
-// The bytes a URI names: decoded in memory for data:, mapped for a file of the package.
+// The bytes a URI names: decoded from a data: URI, or read from a file of the package.
 std::shared_ptr<const Blob> fetchUri(const Document& doc, std::string_view uri,
                                      std::string& error) {
     if (isDataUri(uri)) {
@@ -95,7 +95,7 @@ std::shared_ptr<const Blob> fetchUri(const Document& doc, std::string_view uri,
         error = shown(uri) + ": " + ref.error;
         return nullptr;
     }
-    auto blob = Blob::map(ref.path, error);
+    auto blob = Blob::read(ref.path, error);
     if (!blob) error = shown(uri) + ": " + error;
     return blob;
 }
@@ -141,7 +141,7 @@ void checkImageUris(const Document& doc, Problems& problems) {
 
 std::optional<Document> read(const std::filesystem::path& path, Problems& problems) {
     std::string error;
-    std::shared_ptr<const Blob> file = Blob::map(path, error);
+    std::shared_ptr<const Blob> file = Blob::read(path, error);
     if (!file) return problems.add(path.string() + ": " + error), std::nullopt;
     std::span<const uint8_t> bytes = file->bytes();
     if (bytes.empty()) return problems.add(path.string() + ": empty file"), std::nullopt;
@@ -152,10 +152,8 @@ std::optional<Document> read(const std::filesystem::path& path, Problems& proble
         return std::nullopt;
     Document doc;
     doc.folder = folderOf(path);
-    const char* fileEnd = reinterpret_cast<const char*>(bytes.data() + bytes.size());
-    size_t readableAfter = size_t(fileEnd - (glb.json.data() + glb.json.size()));
-    if (!readJson(glb.json, readableAfter + file->readableSlack(), doc, problems))
-        return std::nullopt;
+    // A file read has Blob::kFileSlack bytes after it, which also follow a GLB's JSON chunk.
+    if (!readJson(glb.json, doc, problems)) return std::nullopt;
     if (std::any_of(doc.nodes.begin(), doc.nodes.end(),
                     [](const Node& n) { return !n.vz.empty(); }))
         doc.json = file;

@@ -258,7 +258,7 @@ struct Values {
 
 // All values of an accessor, element after element (matrices column by column), count x
 // componentCount(type) floats. Normalized integers map to [0, 1] or [-1, 1]; sparse values are
-// substituted.
+// substituted. Float data holding NaN or infinity is an error naming the first such element.
 Values<float> readFloats(const Document& doc, Index accessor);
 // Vertex indices of a scalar unsigned accessor; every index must be below vertexCount.
 Values<uint32_t> readIndices(const Document& doc, Index accessor, uint64_t vertexCount);

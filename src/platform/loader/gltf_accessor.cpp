@@ -1,6 +1,7 @@
 #include "platform/loader/gltf_accessor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -281,8 +282,21 @@ std::string accessorProblem(const Document& doc, const Accessor& accessor) {
     return why.empty() ? sparseIndicesProblem(p, accessor) : why;
 }
 
+// Float data may not hold NaN or infinity: such an accessor is refused whole, as the renderer
+// and the animations could not use it.
 Values<float> readFloats(const Document& doc, Index accessor) {
-    return read<float>(doc, accessor);
+    Values<float> result = read<float>(doc, accessor);
+    if (!result.ok() || doc.accessors[size_t(accessor)].componentType != ComponentType::Float)
+        return result;
+    auto bad = std::find_if_not(result.values.begin(), result.values.end(),
+                                [](float f) { return std::isfinite(f); });
+    if (bad == result.values.end()) return result;
+    const size_t element = size_t(bad - result.values.begin()) /
+                           size_t(componentCount(doc.accessors[size_t(accessor)].type));
+    result.error = "accessors[" + std::to_string(accessor) + "]: element " +
+                   std::to_string(element) + " is NaN or infinite";
+    result.values.clear();
+    return result;
 }
 
 Values<uint32_t> readIndices(const Document& doc, Index accessor, uint64_t vertexCount) {

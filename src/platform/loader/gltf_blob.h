@@ -1,35 +1,41 @@
 #pragma once
-// Read-only bytes of a package: a mapped file, or bytes decoded in memory.
+// Read-only bytes of a package: a file read into memory, or bytes decoded in memory. Files are
+// read whole rather than mapped, so that a package file rewritten or truncated on disk while the
+// package is loaded cannot change what was read, nor fault when it is read again.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "platform/mapped_file.h"
 
 namespace vz::gltf {
 
 class Blob {
   public:
-    // Maps a regular file read-only; nullptr with error set when that is impossible.
-    static std::shared_ptr<const Blob> map(const std::filesystem::path& path, std::string& error);
+    // Every file of a package (the .gltf or .glb, each buffer and image file) is at most this
+    // large; the size is checked before anything is read or allocated.
+    static constexpr uint64_t kMaxFileBytes = uint64_t(256) << 20;
+    // Zero bytes kept after the bytes of a file read: room for the JSON parser to read past the
+    // text, so that it parses in place.
+    static constexpr size_t kFileSlack = 64;
+
+    // The whole regular file; nullptr with error set when it cannot be read or is past the cap.
+    // Never waits on a FIFO or another special file.
+    static std::shared_ptr<const Blob> read(const std::filesystem::path& path, std::string& error);
     static std::shared_ptr<const Blob> own(std::vector<uint8_t> bytes);
 
     Blob(const Blob&) = delete;
     Blob& operator=(const Blob&) = delete;
 
     std::span<const uint8_t> bytes() const { return bytes_; }
-    // Bytes after bytes() that may still be read: the rest of a mapping's last page.
-    size_t readableSlack() const { return file_ ? file_->readableSlack() : 0; }
 
   private:
     Blob() = default;
 
     std::span<const uint8_t> bytes_;
-    std::optional<MappedFile> file_;
+    std::unique_ptr<uint8_t[]> file_;
     std::vector<uint8_t> owned_;
 };
 

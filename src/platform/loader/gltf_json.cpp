@@ -7,6 +7,8 @@ namespace vz::gltf {
 
 namespace {
 
+static_assert(Blob::kFileSlack >= simdjson::SIMDJSON_PADDING, "the parser reads past the text");
+
 void readAsset(JsonWalker& w, od::value v, Asset& a) {
     w.members(v, [&](std::string_view k, od::value f) {
         if (k == "version")
@@ -123,32 +125,16 @@ auto withParser(F&& use) {
     return result;
 }
 
-// The nodes' vz texts were taken from a copy of the JSON; they are to point into the original.
-void rebaseTexts(Document& doc, const char* copy, std::string_view original) {
-    for (Node& n : doc.nodes)
-        if (!n.vz.empty()) n.vz = original.substr(size_t(n.vz.data() - copy), n.vz.size());
-}
-
 }  // namespace
 
-bool readJson(std::string_view json, size_t readableAfter, Document& doc, Problems& problems) {
+bool readJson(std::string_view json, Document& doc, Problems& problems) {
     if (json.empty()) {
         problems.add("empty JSON");
         return false;
     }
-    simdjson::padded_string copy;
-    simdjson::padded_string_view padded(json.data(), json.size(), json.size() + readableAfter);
-    if (readableAfter < simdjson::SIMDJSON_PADDING) {
-        copy = simdjson::padded_string(json);
-        if (copy.data() == nullptr) {
-            problems.add("out of memory for the JSON");
-            return false;
-        }
-        padded = copy;
-    }
-    bool ok = withParser([&](od::parser& parser) { return parse(parser, padded, doc, problems); });
-    if (copy.data()) rebaseTexts(doc, copy.data(), json);
-    return ok;
+    simdjson::padded_string_view padded(json.data(), json.size(),
+                                        json.size() + simdjson::SIMDJSON_PADDING);
+    return withParser([&](od::parser& parser) { return parse(parser, padded, doc, problems); });
 }
 
 Value readValue(std::string_view json, std::string_view where, Problems& problems) {

@@ -1,5 +1,7 @@
 // The readers of what the scenes show: scenes, nodes, meshes, materials, textures, images,
 // samplers and cameras.
+#include <cmath>
+
 #include "platform/loader/gltf_json_readers.h"
 
 namespace vz::gltf::json {
@@ -17,8 +19,14 @@ void rotation(JsonWalker& w, od::value v, Quat& out) {
     float f[4];
     if (!w.reals(v, f, 4)) return;
     Quat q{f[0], f[1], f[2], f[3]};
-    if (dot(q, q) == 0) return w.problem("zero quaternion");
+    const float squared = dot(q, q);
+    if (squared == 0) return w.problem("zero quaternion");
+    if (!std::isfinite(squared)) return w.problem("quaternion too long to normalize");
     out = q.normalized();
+}
+
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // Column-major matrix into translation, rotation and scale. The rotation comes from the Y and Z
@@ -31,9 +39,19 @@ void decompose(const float m[16], Node& node) {
     node.scale = {dot(x, xAxis), y.magnitude(), z.magnitude()};
 }
 
+// Entries near the float limit overflow in the decomposition: such a matrix leaves the node's
+// transform as it was.
 void matrix(JsonWalker& w, od::value v, Node& node) {
     float m[16];
-    if (w.reals(v, m, 16)) decompose(m, node);
+    if (!w.reals(v, m, 16)) return;
+    Node decomposed;
+    decompose(m, decomposed);
+    const Quat& q = decomposed.rotation;
+    if (!finite(decomposed.translation) || !finite(decomposed.scale) || !std::isfinite(dot(q, q)))
+        return w.problem("does not decompose into finite values");
+    node.translation = decomposed.translation;
+    node.rotation = decomposed.rotation;
+    node.scale = decomposed.scale;
 }
 
 // extras.vz, when extras is an object (extras may be anything).

@@ -48,10 +48,10 @@ AnimationClip::Interpolation clipInterpolation(gltf::Interpolation interpolation
     }
 }
 
-// Why the key times cannot drive a channel; empty when they can.
+// Why the key times cannot drive a channel; empty when they can. They are finite: float data
+// holding NaN or infinity is refused when read.
 std::string timesProblem(const SharedValues<float>& times) {
     for (size_t k = 0; k < times.size(); ++k) {
-        if (!std::isfinite(times[k])) return "key time " + std::to_string(k) + " is not finite";
         if (k > 0 && times[k] < times[k - 1])
             return "key time " + std::to_string(k) + " is before the one before it";
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,11 @@ TEST_F(GltfTest, MalformedJsonYieldsProblems) {
         {"float overflow", withAsset(R"("nodes":[{"scale":[1e300,1,1]}])"), "out of float range",
          true},
         {"huge number", withAsset(R"("nodes":[{"scale":[1e999,1,1]}])"), "nodes[0].scale[0]", true},
+        {"matrix overflowing its decomposition",
+         withAsset(R"("nodes":[{"matrix":[1,0,0,0, 0,1,0,0, 3e38,3e38,3e38,0, 0,0,0,1]}])"),
+         "nodes[0].matrix: does not decompose into finite values", true},
+        {"quaternion too long", withAsset(R"("nodes":[{"rotation":[3e38,0,0,1]}])"),
+         "nodes[0].rotation: quaternion too long to normalize", true},
         {"text in a vector", withAsset(R"("nodes":[{"rotation":[0,0,"x",1]}])"),
          R"(nodes[0].rotation[2]: expected a number, found "x")", true},
         {"text in a number list", withAsset(R"("nodes":[{"weights":[0.5,true]}])"),
@@ -553,6 +559,56 @@ TEST_F(GltfTest, SparseIndexPastCountFailsToRead) {
     EXPECT_THAT(readFloats(*r.document, 0).error, HasSubstr("7 is not below count 2"));
 }
 
+// What the validator calls an invalid float: the accessor is refused, naming the first element
+// that holds one, dense or substituted by sparse values.
+TEST_F(GltfTest, FloatDataHoldingNaNOrInfinityFailsToRead) {
+    ByteList bin;
+    putFloats(bin, {0, 1, 2, std::numeric_limits<float>::infinity(), 4, 5});
+    put<uint8_t>(bin, 2);
+    put<uint8_t>(bin, 0);
+    put<uint16_t>(bin, 0);
+    putFloats(bin, {std::numeric_limits<float>::quiet_NaN()});
+    write("b.bin", bin);
+    Result r = loadJson(withAsset(R"("buffers":[{"uri":"b.bin","byteLength":32}],
+      "bufferViews":[{"buffer":0,"byteLength":24},{"buffer":0,"byteOffset":24,"byteLength":8}],
+      "accessors":[
+        {"bufferView":0,"componentType":5126,"count":2,"type":"VEC3"},
+        {"bufferView":0,"componentType":5126,"count":3,"type":"SCALAR",
+         "sparse":{"count":1,"indices":{"bufferView":1,"componentType":5121},
+                   "values":{"bufferView":1,"byteOffset":4}}},
+        {"bufferView":0,"componentType":5126,"count":3,"type":"SCALAR"}])"));
+    ASSERT_TRUE(r.ok()) << ::testing::PrintToString(r.problems);
+    EXPECT_EQ(readFloats(*r.document, 0).error, "accessors[0]: element 1 is NaN or infinite");
+    EXPECT_THAT(readFloats(*r.document, 0).values, IsEmpty());
+    EXPECT_EQ(readFloats(*r.document, 1).error, "accessors[1]: element 2 is NaN or infinite");
+    EXPECT_THAT(floatsOf(*r.document, 2), ElementsAre(0, 1, 2));
+}
+
+// Files of a package past the cap are refused by their size alone: sparse files of zeros that
+// would take seconds and gigabytes to read.
+TEST_F(GltfTest, PackageFilesPastTheCapAreRefusedBeforeBeingRead) {
+    auto sparse = [&](const char* name) {
+        fs::path path = write(name, "");
+        fs::resize_file(path, Blob::kMaxFileBytes + 1);
+        return path;
+    };
+    const std::string pastCap =
+        "file of 268435457 bytes, past the limit of 256 MiB for a package file";
+    for (const char* name : {"big.gltf", "big.glb"}) {
+        fs::path path = sparse(name);
+        Result r = load(path);
+        EXPECT_FALSE(r.document);
+        EXPECT_THAT(r.problems, ElementsAre(path.string() + ": " + pastCap));
+    }
+    sparse("big.bin");
+    sparse("big.png");
+    Result r = loadJson(withAsset(R"("buffers":[{"uri":"big.bin","byteLength":4}],
+      "images":[{"uri":"big.png"}])"));
+    ASSERT_TRUE(r.document);
+    EXPECT_THAT(r.problems, ElementsAre(R"(buffers[0].uri: "big.bin": )" + pastCap));
+    EXPECT_EQ(fetchImage(*r.document, 0).error, R"(images[0].uri: "big.png": )" + pastCap);
+}
+
 TEST_F(GltfTest, BrokenHierarchyIsCutToAForest) {
     Result r = loadJson(withAsset(
         R"("nodes":[{"children":[1]},{"children":[2]},{"children":[0,3]},{},{"children":[3]}])"));
@@ -630,8 +686,8 @@ TEST_F(GltfTest, MalformedGlbYieldsProblems) {
     }
 }
 
-// The JSON is parsed in place when the mapping has room after it; a file ending on a page
-// boundary has none and must be read from a copy.
+// A file ending on a page boundary: the JSON parser reads past the text, which must stay
+// inside what was read.
 TEST_F(GltfTest, ReadsJsonEndingOnAPageBoundary) {
     std::string json = withAsset(R"("nodes":[{"name":"last"}])");
     json.insert(json.size() - 1, size_t(sysconf(_SC_PAGESIZE)) - json.size(), ' ');

@@ -544,6 +544,50 @@ TEST_F(PackageTest, TheValidatorPassesACleanPackageAndListsFileAndAssetProblems)
     EXPECT_THAT(vz::Package::check(dir / "broken.gltf"), Not(IsEmpty()));
 }
 
+TEST_F(PackageTest, TheValidatorListsFloatDataHoldingNaNOrInfinity) {
+    std::vector<uint8_t> bin = sampleBin();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::memcpy(bin.data() + 12, &nan, sizeof nan);  // the first translation's y
+    std::memcpy(bin.data() + 44, &inf, sizeof inf);  // the second position's x
+    writeFile("data.bin", bin);
+    EXPECT_THAT(vz::Package::check(writeGltf(kSample)),
+                ElementsAre("animations[0].channels[0]: output: accessors[1]: element 0 is NaN "
+                            "or infinite",
+                            "meshes[0].primitives[0].attributes.POSITION: accessors[2]: element 1 "
+                            "is NaN or infinite",
+                            // the indices then have no vertices to index
+                            HasSubstr("index 2 is not below the vertex count 0")));
+}
+
+// A package keeps what it read: its files truncated and rewritten in place on disk neither change
+// nor break the scenes it builds afterwards.
+TEST_F(PackageTest, FilesRewrittenOnDiskLeaveTheLoadedPackageAsItWas) {
+    // Pages of white space first, so that the nodes' texts lie past the end of the rewritten file.
+    auto package = load(std::string(3 * 4096, ' ') + kSample);
+    ASSERT_TRUE(package);
+    writeGltf("{}");
+    writeFile("data.bin", {1, 2, 3});
+
+    package->buildScene("Main", scene);
+    EXPECT_THAT(errors(), IsEmpty());
+    auto* probe = at("Car").getComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->label, "car");
+    EXPECT_EQ(probe->target.get(), &at("Car/DoorRF"));
+    EXPECT_EQ(at("UI/Panel").getComponent<Probe>()->label, "panel");
+    const auto& primitives = package->mesh("Tri")->primitives();
+    ASSERT_EQ(primitives.size(), 1u);
+    EXPECT_THAT(primitives[0].positions, ElementsAre(0, 0, 0, 1, 0, 0, 0, 1, 0));
+
+    writeGltf("[]");
+    vz::Scene& again = engine().createScene("Again");
+    package->buildScene("Main", again);
+    EXPECT_THAT(errors(), IsEmpty());
+    ASSERT_NE(again.find("Car"), nullptr);
+    EXPECT_EQ(again.find("Car")->getComponent<Probe>()->label, "car");
+}
+
 // Over sampleBin(): two meshes and two channels name the same accessors, two textures one image.
 const std::string kShared = R"({
   "asset": {"version": "2.0"},
@@ -604,7 +648,8 @@ TEST_F(PackageTest, KeyTimesThatCannotDriveAChannelFailEveryChannelSharingThem) 
         const char* why;
     } cases[] = {
         {-1, "key time 1 is before the one before it"},
-        {std::numeric_limits<float>::infinity(), "key time 1 is not finite"},
+        {std::numeric_limits<float>::infinity(),
+         "input: accessors[0]: element 1 is NaN or infinite"},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bin = sampleBin();
