@@ -114,8 +114,10 @@ TEST_F(GpuMeshesTest, GeometryTheEngineCannotCullIsRefusedAndTheRestIsDrawn) {
                             "vertices at one point; not drawn",
                             "renderer: package \"parts.gltf\" mesh \"Draco\" primitive 0: all "
                             "vertices at one point; not drawn",
+                            // The loader refuses the accessor; the renderer names why.
                             "renderer: package \"parts.gltf\" mesh \"NotFinite\" primitive 0: "
-                            "vertex 1 has a position that is not finite; not drawn"));
+                            "meshes[3].primitives[0].attributes.POSITION: accessors[3]: element 1 "
+                            "is NaN or infinite; not drawn"));
     EXPECT_EQ(renderer_->drawnRenderables(), 1u);
     EXPECT_EQ(renderer_->readPixels().error, "");
 }
