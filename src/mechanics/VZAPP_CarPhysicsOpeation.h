@@ -283,7 +283,8 @@ class VZAPP_CarPhysicsOpeation : public VehicleDoorsBase {
     bool onLeftCharge = false;
     bool onRightCharge = false;
 
-    int32_t currentframeCount = 0;
+    // Wider than the host's count, so that stopping one beyond the largest cannot overflow.
+    int64_t currentframeCount = 0;
     int32_t frameCountCallback = -1;  // -1: no report requested
 };
 

@@ -1,5 +1,6 @@
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 
+#include <cstdint>
 #include <string>
 
 #include "camera/VZAPP_CamRigTransitions.h"
@@ -97,8 +98,9 @@ void VZAPP_CarPhysicsOpeation::SetChargingStation(bool isOpen) {
 void VZAPP_CarPhysicsOpeation::SetChargingStationLevl(int index) {
     parts::setShown(ChargingStation, false);
     if (index == 0) return;
-    // Looked up before it is stored, so that a bad index leaves the selection usable.
-    vz::Object& station = *vz::checked(ChargingStation, index - 1);
+    // Looked up before it is stored, so that a bad index leaves the selection usable; one
+    // below the host's number in 64 bits, where the lowest 32-bit number has no underflow.
+    vz::Object& station = *vz::checked(ChargingStation, int64_t{index} - 1);
     ChargingLevel = index - 1;
     Chargeline = &station;
     station.setActive(true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/camera.h"
@@ -258,8 +259,32 @@ std::vector<Object*> Engine::findAll(std::string_view name) const {
 // ---- host commands ----
 
 void Engine::post(HostCommand command) {
+    const size_t bytes = command.object.size() + command.operation.size() +
+                         (command.text ? command.text->size() : 0);
     std::lock_guard lock(queueMutex_);
+    if (queue_.size() >= kMaxQueuedCommands || bytes > kMaxQueuedBytes - queuedBytes_) {
+        ++droppedCommands_;
+        return;
+    }
+    queuedBytes_ += bytes;
     queue_.push_back(std::move(command));
+}
+
+void Engine::drainCommands() {
+    size_t dropped = 0;
+    {
+        std::lock_guard lock(queueMutex_);
+        draining_.swap(queue_);
+        queuedBytes_ = 0;
+        dropped = std::exchange(droppedCommands_, 0);
+    }
+    // Written here, on the main thread, and once a frame however many were dropped.
+    if (dropped > 0)
+        log_->error("host command queue full: " + std::to_string(dropped) +
+                    " dropped (it holds at most " + std::to_string(kMaxQueuedCommands) +
+                    " commands or " + std::to_string(kMaxQueuedBytes >> 20) + " MiB)");
+    for (auto& command : draining_) dispatch(command);
+    draining_.clear();
 }
 
 void Engine::dispatch(const HostCommand& command) {
@@ -442,12 +467,7 @@ void Engine::renderFrame() {
 }
 
 void Engine::step(float dt) {
-    {
-        std::lock_guard lock(queueMutex_);
-        draining_.swap(queue_);
-    }
-    for (auto& command : draining_) dispatch(command);
-    draining_.clear();
+    drainCommands();
 
     time_->advance(dt);
     input_->beginFrame();

@@ -14,7 +14,8 @@
 //  8. the camera rig;
 //  9. render and post-render notifications;
 // 10. end of frame: deferred destroys, then finished scene loads and unloads, then finished
-//     texture loads are handed over.
+//     texture loads are handed over. A scene that opens starts its components as it opens, so
+//     that the next frame's commands meet them started.
 #include <exception>
 #include <functional>
 #include <memory>
@@ -118,6 +119,12 @@ class Engine {
         return found;
     }
 
+    // The inbound queue's bounds: a command posted while the queue holds kMaxQueuedCommands, or
+    // whose names and text would take it past kMaxQueuedBytes, is dropped; the next step writes
+    // one error line with the number dropped since the last.
+    static constexpr size_t kMaxQueuedCommands = 65536;
+    static constexpr size_t kMaxQueuedBytes = size_t{64} << 20;
+
     // Host commands: post from any thread; they run at the start of the next step.
     void post(HostCommand command);
     // Calls the operation on every component that has it, on every active object of that name.
@@ -153,6 +160,7 @@ class Engine {
     };
 
     void logFailure(std::string_view where, std::string_view what);
+    void drainCommands();
     void forEachActiveObject(const std::function<void(Object&)>& visit) const;
 
     // Component lifecycle.
@@ -196,8 +204,10 @@ class Engine {
     std::vector<RoutineSlot> routines_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
-    std::mutex queueMutex_;
+    std::mutex queueMutex_;  // guards queue_, queuedBytes_ and droppedCommands_
     std::vector<HostCommand> queue_;
+    size_t queuedBytes_ = 0;
+    size_t droppedCommands_ = 0;
     std::vector<HostCommand> draining_;
     std::unique_ptr<SceneManager> sceneManager_;
 };

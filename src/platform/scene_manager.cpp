@@ -90,6 +90,7 @@ bool SceneManager::openScene(int buildIndex) {
     Scene& scene = engine_.createScene(entry.name);
     origins_[&scene] = {nullptr, entry.name, buildIndex};
     engine_.build([&] { entry.build(scene); });
+    startOpened();
     return true;
 }
 
@@ -207,6 +208,13 @@ void SceneManager::openPackageScene(Request& r) {
     origins_[&opened] = std::move(origin);
     // Objects exist; components and their fields come now, and wake once all are bound.
     engine_.guard("scene \"" + opened.name() + "\"", [&] { build->finish(); });
+    startOpened();
+}
+
+void SceneManager::startOpened() {
+    // The scene has announced itself as it woke; the host's answer may come in the very next
+    // frame's commands, which run before that frame's starts.
+    engine_.runStarts();
 }
 
 void SceneManager::cancel(Request& r) {

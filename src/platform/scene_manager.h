@@ -2,7 +2,8 @@
 // Scene management: scene packages loaded from files, and scenes opened from them or from the
 // built-in scenes. Loads run in single mode: when a scene opens, every scene open until then
 // closes. Asynchronous requests are handed over in order at the end of a frame; a package scene
-// is built a few nodes per frame beforehand, out of sight of lookups, commands and updates.
+// is built a few nodes per frame beforehand, out of sight of lookups, commands and updates. An
+// opened scene's components wake and start as it opens.
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -53,8 +54,8 @@ class SceneManager {
 
     // Build index of the built-in scene of that name; -1 when there is none.
     static int buildIndex(std::string_view name);
-    // At once: closes every open scene, then builds the built-in scene; false when no scene has
-    // that index.
+    // At once: closes every open scene, then builds the built-in scene and starts its
+    // components; false when no scene has that index.
     bool openScene(int buildIndex);
 
     // Single-mode loads, opened at the end of a frame in the order requested. By name: the most
@@ -92,6 +93,8 @@ class SceneManager {
     bool work(Request& r);
     bool buildPackageScene(Request& r);
     void openPackageScene(Request& r);
+    // Runs start() of the components the opened scene woke, before anything else reaches them.
+    void startOpened();
     void cancel(Request& r);
 
     Engine& engine_;

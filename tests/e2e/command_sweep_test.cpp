@@ -29,9 +29,16 @@ using vztest::shownVariant;
 const std::vector<std::string>& hostileTexts() {
     static const std::vector<std::string> texts = {"",
                                                    "-1",
+                                                   "-2147483648",
+                                                   "2147483647",
                                                    "nan",
                                                    "1e309",
+                                                   "3.4028235e38",
+                                                   "-3.4028235e38",
+                                                   "1.17549435e-38",
                                                    "99999999999",
+                                                   "2147483647_-2147483648",
+                                                   "2147483647,-2147483648",
                                                    std::string(1 << 20, '7'),
                                                    "1,,2",
                                                    "_",
@@ -158,8 +165,9 @@ class CommandSweep : public vztest::CoreTest {
     vz::Antialiasing* aa = nullptr;
 };
 
-// Commands whose text must be a number (or a list of numbers): the hostile texts but " 5 " and
-// "-1" fail there, and so does "1e309" but as hexadecimal, where it is a colour.
+// Commands whose text must be a number (or a list of numbers): the hostile texts but " 5 ",
+// negative and largest integers, the decimal limits and the number lists fail there, and so does
+// "1e309" but as hexadecimal, where it is a colour.
 bool mustFail(const std::string& op, const std::string& text) {
     static const std::set<std::string> numeric = {
         "SetFPS",           "SetMSAA",         "SwithAntialiasing",
@@ -173,8 +181,15 @@ bool mustFail(const std::string& op, const std::string& text) {
         "SetOutsideFOV",  "SetInsideFOV"};
     if (!numeric.count(op)) return false;
     if (text == " 5 ") return op == "SetResolution" || op == "ControlCarMats";
-    if (text == "-1") return !signedNumber.count(op);
+    if (text == "-1" || text == "-2147483648" || text == "2147483647")
+        return !signedNumber.count(op);
     if (text == "99999999999") return !decimal.count(op);  // too big for 32 bits only
+    static const std::set<std::string> floatLimits = {"3.4028235e38", "-3.4028235e38",
+                                                      "1.17549435e-38"};
+    if (floatLimits.count(text)) return !decimal.count(op);
+    // A slot past the switcher's entries switches nothing; the size is the one pair that parses.
+    if (text == "2147483647_-2147483648") return op != "ControlCarMats";
+    if (text == "2147483647,-2147483648") return op != "SetResolution";
     return !(text == "1e309" && op == "SetCameraBGColor");
 }
 

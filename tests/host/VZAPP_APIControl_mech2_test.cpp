@@ -340,6 +340,25 @@ TEST_F(Mech2SurfaceTest, VariantTextsParseAsTheirCommandsNumbers) {
     }
 }
 
+// The limits of the host's numbers reach the mechanics as any out-of-range number does: the
+// station index one below them is computed without overflow.
+TEST_F(Mech2SurfaceTest, IntegerLimitsAreOutOfRangeNumbersLikeAnyOther) {
+    const auto before = state();
+    EXPECT_THAT(
+        command("ChangeChargingStation", "-2147483648"),
+        ElementsAre(HasSubstr("ChangeChargingStation: index -2147483649 out of range (size 2)")));
+    EXPECT_THAT(command("ChangeChargingStation", "2147483647"),
+                ElementsAre(HasSubstr("index 2147483646 out of range (size 2)")));
+    EXPECT_EQ(state(), before);
+    // Every other command of the surface takes them (and the float limits) without a crash and
+    // with at most its one error line.
+    for (const auto& [op, binding] : VZAPP_APIControl::staticType().operations)
+        for (const char* limit : {"-2147483648", "2147483647", "3.4028235e38", "-3.4028235e38"}) {
+            SCOPED_TRACE(op + " " + limit);
+            EXPECT_LE(command(op, limit, 0.5f).size(), 1u);
+        }
+}
+
 TEST_F(Mech2SurfaceTest, RenderCountsOfZeroOrLessNeverReportAndABadTextKeepsTheLastRequest) {
     for (const char* count : {"0", "-3"}) {
         EXPECT_THAT(command("SetMainCameraRenderCountCallback", count, 1), IsEmpty());

@@ -212,4 +212,39 @@ TEST_F(DispatchTest, SendFromManyThreadsWhileStepping) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
+TEST_F(DispatchTest, CommandsPastTheQueueBoundAreDroppedWithOneLineAFrame) {
+    panel(make("P"), "p");
+    constexpr size_t kThreads = 4, kExtra = 25;
+    constexpr size_t kEach = vz::Engine::kMaxQueuedCommands / kThreads + kExtra;
+    std::vector<std::thread> senders;
+    for (size_t t = 0; t < kThreads; ++t)
+        senders.emplace_back([this] {
+            for (size_t i = 0; i < kEach; ++i) viewer.send("P", "Ping");
+        });
+    for (auto& s : senders) s.join();
+    viewer.step(0.1f);
+    EXPECT_EQ(calls.size(), vz::Engine::kMaxQueuedCommands);
+    EXPECT_THAT(errors(), ElementsAre("host command queue full: 100 dropped (it holds at most "
+                                      "65536 commands or 64 MiB)"));
+
+    // The next frame drained the queue: room again, and no further line.
+    calls.clear();
+    viewer.send("P", "Say", "after");
+    viewer.step(0.1f);
+    EXPECT_THAT(calls, ElementsAre("p:Say(after)"));
+    EXPECT_EQ(errors().size(), 1u);
+
+    // The bytes count too: a second text of half the bound does not fit beside the first.
+    calls.clear();
+    const std::string half(vz::Engine::kMaxQueuedBytes / 2, 'x');
+    viewer.send("P", "Say", half);
+    viewer.send("P", "Say", half);
+    viewer.send("P", "Ping");
+    viewer.step(0.1f);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls.back(), "p:Ping");
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_THAT(errors()[1], HasSubstr(": 1 dropped"));
+}
+
 }  // namespace

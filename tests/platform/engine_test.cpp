@@ -226,8 +226,9 @@ TEST_F(EngineTest, BuiltinSceneReplacesTheOpenOnes) {
     record(make("Old"), "old");
     take();
     EXPECT_TRUE(engine().openBuiltinScene("CoreTestBuiltin"));
-    EXPECT_THAT(take(),
-                ElementsAre("old.onDisable", "old.onDestroy", "built.onCreate", "built.onEnable"));
+    // The new scene wakes and starts before the call returns.
+    EXPECT_THAT(take(), ElementsAre("old.onDisable", "old.onDestroy", "built.onCreate",
+                                    "built.onEnable", "built.start"));
     ASSERT_EQ(engine().scenes().size(), 1u);
     EXPECT_NE(engine().find("Built"), nullptr);
     EXPECT_FALSE(engine().openBuiltinScene("CoreTestNoSuchScene"));

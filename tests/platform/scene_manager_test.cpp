@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/abort.h"
 #include "platform/engine.h"
 #include "platform/loader/package.h"
 #include "platform/tween.h"
@@ -19,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 std::vector<std::string> events;
@@ -37,6 +40,24 @@ class ScenePart : public vz::Component {
 };
 
 VZ_REGISTER(ScenePart, "ScnTestPart", VZ_FIELDS(t, label))
+
+// Answers Probe only once started, as a component that sets itself up in start().
+class ReadyPart : public vz::Component {
+    VZ_COMPONENT(ReadyPart)
+  public:
+    void Probe() {
+        if (!started) throw vz::MissingReference("not started");
+        events.push_back("probe");
+    }
+
+  protected:
+    void start() override { started = true; }
+
+  private:
+    bool started = false;
+};
+
+VZ_REGISTER(ReadyPart, "ScnTestReady", VZ_OPS(t, Probe))
 
 vz::Routine countFrames(int* frames) {
     for (;;) {
@@ -63,10 +84,14 @@ class SceneManagerTest : public vztest::CoreTest {
   protected:
     static void SetUpTestSuite() {
         ScenePart::staticType();
+        ReadyPart::staticType();
         for (const char* name : {"ScnTestOne", "ScnTestTwo"})
             vz::Engine::registerBuiltinScene(name, [name](vz::Scene& s) {
                 s.createObject("Part").addComponent<ScenePart>().label = name;
             });
+        vz::Engine::registerBuiltinScene("ScnTestReady", [](vz::Scene& s) {
+            s.createObject("Ready").addComponent<ReadyPart>();
+        });
     }
 
     SceneManagerTest() {
@@ -147,6 +172,29 @@ TEST_F(SceneManagerTest, SceneBuildsOverFramesOutOfSightThenReplacesTheOpenOnes)
                 ElementsAre("old.onCreate in Test", "old.onDestroy", "first.onCreate in First"));
     EXPECT_THAT(openScenes(), ElementsAre("First"));
     EXPECT_NE(engine().activeScene()->find("Part/A"), nullptr);
+}
+
+// The host answers a scene's loaded report with commands for it; they run first thing in the
+// next frame and must find the scene's components started.
+TEST_F(SceneManagerTest, AnOpenedScenesComponentsHaveStartedBeforeTheNextCommands) {
+    const fs::path ready = folder / "ready.gltf";
+    std::ofstream(ready) << R"({"asset": {"version": "2.0"}, "scenes": [{"name": "Pkg",
+        "nodes": [0]}], "nodes": [{"name": "Ready",
+        "extras": {"vz": {"components": [{"type": "ScnTestReady"}]}}}]})";
+    ASSERT_TRUE(scenes.loadPackage(ready));
+    const std::function<void()> opens[] = {
+        [&] { runUntilDone(*scenes.loadSceneAsync("Pkg")); },
+        [&] { runUntilDone(*scenes.loadSceneAsync("ScnTestReady")); },
+        [&] { ASSERT_TRUE(engine().openBuiltinScene("ScnTestReady")); },
+    };
+    for (const auto& open : opens) {
+        events.clear();
+        open();
+        viewer.send("Ready", "Probe");
+        viewer.step(0.1f);
+        EXPECT_THAT(events, ElementsAre("probe"));
+    }
+    EXPECT_THAT(errors(), IsEmpty());
 }
 
 TEST_F(SceneManagerTest, OpeningASceneEndsTheOldObjectsWithTheirRoutinesAndTweens) {
