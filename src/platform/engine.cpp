@@ -442,6 +442,7 @@ void Engine::renderFrame() {
 }
 
 void Engine::step(float dt) {
+    prefs_->reportFailures();
     {
         std::lock_guard lock(queueMutex_);
         draining_.swap(queue_);
