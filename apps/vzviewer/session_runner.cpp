@@ -213,15 +213,15 @@ long long framesToCover(float seconds, float dt) {
 
 }  // namespace
 
+// The log goes to the trace as a sink, so the viewer keeps no lines: a long session stays flat.
 SessionRunner::SessionRunner(std::ostream& out)
-    : out_(out), bridge_([this](std::string_view line) { write(line); }), viewer_(&bridge_) {
-    logSink_ = viewer_.engine().log().addSink([this](vz::LogLevel level, std::string_view text) {
-        write((level == vz::LogLevel::Error ? "error: " : "log: ") + std::string(text));
-    });
-}
+    : out_(out),
+      bridge_([this](std::string_view line) { write(line); }),
+      viewer_(&bridge_, [this](vz::LogLevel level, std::string_view text) {
+          write((level == vz::LogLevel::Error ? "error: " : "log: ") + std::string(text));
+      }) {}
 
 SessionRunner::~SessionRunner() {
-    viewer_.engine().log().removeSink(logSink_);
     detached_ = true;
 }
 

@@ -68,8 +68,7 @@ class SessionRunner {
     std::ostream& out_;
     vz::PrintingHostBridge bridge_;
     vz::Viewer viewer_;
-    FrameGrabber frames_;  // after the viewer: its renderer goes before the engine it drew
-    int logSink_ = 0;
+    FrameGrabber frames_;    // after the viewer: its renderer goes before the engine it drew
     bool detached_ = false;  // set while tearing down: closing the scene writes no trace
     std::string packagePath(std::string_view path) const;
 

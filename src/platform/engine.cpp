@@ -467,6 +467,7 @@ void Engine::renderFrame() {
 }
 
 void Engine::step(float dt) {
+    prefs_->reportFailures();
     drainCommands();
 
     time_->advance(dt);

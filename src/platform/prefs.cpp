@@ -42,6 +42,8 @@ class WriteFailed : public std::runtime_error {
   public:
     explicit WriteFailed(std::string_view step)
         : std::runtime_error(std::string(step) + ": " + std::strerror(errno)) {}
+    WriteFailed(std::string_view step, const std::error_code& error)
+        : std::runtime_error(std::string(step) + ": " + error.message()) {}
 };
 
 uint64_t fnv1a(std::string_view bytes) {
@@ -173,6 +175,27 @@ void syncFolder(const fs::path& folder) {
     if (result != 0 && error != EINVAL) throw WriteFailed("fsync folder");
 }
 
+// Replaces <folder>/prefs.vzp with data: a temporary file made durable, renamed over it, and the
+// rename made durable. A missing folder is made first, with its parents.
+void writeStore(const fs::path& folder, std::string_view data) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) throw WriteFailed("create folder", error);
+    // Unique per process and per write, so concurrent writers never share a temporary file.
+    static std::atomic<unsigned> counter{0};
+    const fs::path temp = folder / (std::string(kTempPrefix) + std::to_string(::getpid()) + "." +
+                                    std::to_string(counter++));
+    try {
+        writeDurably(temp, data);
+        if (::rename(temp.c_str(), (folder / Preferences::kFileName).c_str()) != 0)
+            throw WriteFailed("rename");
+        syncFolder(folder);
+    } catch (const WriteFailed&) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
 // Removes the temporary files ("prefs.vzp.tmp.<pid>.<n>") of writers that died before renaming.
 void removeStaleTemps(const fs::path& folder) {
     std::error_code ec;
@@ -191,22 +214,37 @@ void removeStaleTemps(const fs::path& folder) {
 
 }  // namespace
 
-void Preferences::setFolder(const std::filesystem::path& folder) {
-    folder_ = folder;
-    values_.clear();
-    if (folder_.empty()) return;
-    load();
-    removeStaleTemps(folder_);
+Preferences::~Preferences() {
+    flush();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (writer_.joinable()) writer_.join();
 }
 
-void Preferences::load() {
-    const fs::path file = folder_ / kFileName;
+void Preferences::setFolder(const std::filesystem::path& folder) {
+    // The old folder gets every change made for it before the new one is read.
+    flush();
+    Values loaded = folder.empty() ? Values{} : load(folder);
+    {
+        std::lock_guard lock(mutex_);
+        folder_ = folder;
+        values_ = std::move(loaded);
+    }
+    if (!folder.empty()) removeStaleTemps(folder);
+}
+
+Preferences::Values Preferences::load(const fs::path& folder) const {
+    const fs::path file = folder / kFileName;
     try {
-        if (std::optional<std::string> data = readFile(file)) values_ = parse(*data);
+        if (std::optional<std::string> data = readFile(file)) return parse(*data);
     } catch (const Unreadable& e) {
         log_.error("preferences file \"" + file.string() + "\" is unreadable (" + e.what() +
                    "); starting empty");
     }
+    return {};
 }
 
 int Preferences::getInt(std::string_view key, int fallback) const {
@@ -231,24 +269,56 @@ void Preferences::setString(std::string_view key, std::string_view value) {
 }
 
 void Preferences::set(std::string_view key, Entry value) {
-    values_.insert_or_assign(std::string(key), std::move(value));
-    save();
+    {
+        std::lock_guard lock(mutex_);
+        values_.insert_or_assign(std::string(key), std::move(value));
+        if (folder_.empty()) return;
+        changed_ = true;
+    }
+    if (!writer_.joinable()) writer_ = std::thread(&Preferences::writeLoop, this);
+    wake_.notify_one();
 }
 
-void Preferences::save() const {
-    if (folder_.empty()) return;
-    // Unique per process and per write, so concurrent writers never share a temporary file.
-    static std::atomic<unsigned> counter{0};
-    const fs::path file = folder_ / kFileName;
-    const fs::path temp = folder_ / (std::string(kTempPrefix) + std::to_string(::getpid()) + "." +
-                                     std::to_string(counter++));
-    try {
-        writeDurably(temp, serialize(values_));
-        if (::rename(temp.c_str(), file.c_str()) != 0) throw WriteFailed("rename");
-        syncFolder(folder_);
-    } catch (const WriteFailed& e) {
-        ::unlink(temp.c_str());
-        log_.error("preferences file \"" + file.string() + "\" not written (" + e.what() + ")");
+void Preferences::flush() {
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !changed_ && !writing_; });
+    }
+    reportFailures();
+}
+
+void Preferences::reportFailures() {
+    std::vector<std::string> failures;
+    {
+        std::lock_guard lock(mutex_);
+        failures.swap(failures_);
+    }
+    for (const std::string& line : failures) log_.error(line);
+}
+
+// Each round writes the state as it stands when the round begins: changes made while a write
+// runs wait for the next round and coalesce into it.
+void Preferences::writeLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return changed_ || stopping_; });
+        if (!changed_) return;
+        changed_ = false;
+        writing_ = true;
+        const std::string data = serialize(values_);
+        const fs::path folder = folder_;
+        lock.unlock();
+        std::string failure;
+        try {
+            writeStore(folder, data);
+        } catch (const WriteFailed& e) {
+            failure = "preferences file \"" + (folder / kFileName).string() + "\" not written (" +
+                      e.what() + ")";
+        }
+        lock.lock();
+        writing_ = false;
+        if (!failure.empty()) failures_.push_back(std::move(failure));
+        idle_.notify_all();
     }
 }
 

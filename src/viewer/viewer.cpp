@@ -29,6 +29,8 @@ Viewer::Viewer(HostBridge* bridge, Log::Sink logSink) : bridge_(bridge ? bridge 
 
 Viewer::~Viewer() {
     engine_.closeAllScenes();
+    // While the host still takes log lines: the last changes reach the disk, or say why not.
+    engine_.prefs().flush();
     if (HostBridge::current() == bridge_) HostBridge::install(nullptr);
 }
 

@@ -26,6 +26,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 
@@ -194,6 +195,17 @@ TEST_F(SessionTest, TraceLinesAppearInTheOrderTheyHappen) {
                                    "[0] activity: onProbe(go on)",
                                    AllOf(StartsWith("[0] error: "), HasSubstr("\"Nope\"")),
                                    "[0] host: text=[after]", "[1] " + kRootDump));
+}
+
+TEST_F(SessionTest, LogLinesGoToTheTraceAndNoneIsKept) {
+    std::string script = "scene Session\n";
+    for (int i = 0; i < 1000; ++i) script += "send Root Log line " + std::to_string(i) + "\n";
+    script += "send Nobody Text x\nframes 1\n";
+    const auto lines = run(script);
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines[999], "[0] log: line 999");
+    EXPECT_THAT(lines[1000], StartsWith("[0] error: "));
+    EXPECT_THAT(runner.viewer().logLines(), IsEmpty()) << "a long session would grow with them";
 }
 
 TEST_F(SessionTest, LinesCarryTheFrameCounterWhenWritten) {

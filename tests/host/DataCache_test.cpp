@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -19,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 const char* const kFixedKeys[] = {"NeedRead", "CarBodyColor", "InsideColor",  "WheelType", "Vcam",
@@ -235,6 +239,22 @@ TEST_F(DataCacheTest, ValuesWrittenInOneRunAreReturnedInTheNext) {
     EXPECT_TRUE(c.GetKTAPedal());
     EXPECT_FALSE(c.ReadBtnState("Seat"));
     EXPECT_THAT(second.errors(), IsEmpty());
+}
+
+TEST_F(DataCacheTest, AFailedWriteIsOneErrorLineInALaterFrame) {
+    ViewerRun run(folder);
+    fs::remove_all(folder);
+    std::ofstream(folder) << "a file where the folder was";
+    run.cache->SetVcam(3);
+    EXPECT_EQ(run.cache->GetVcam(), 3);
+    // The write runs on another thread; its failure is logged at the start of a frame.
+    for (int frame = 0; frame < 500 && run.errors().empty(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        run.viewer.step(0.02f);
+    }
+    run.viewer.step(0.02f);
+    ASSERT_EQ(run.errors().size(), 1u);
+    EXPECT_THAT(run.errors()[0], HasSubstr("not written (create folder: "));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +70,7 @@ class PrefsTest : public ::testing::Test {
         StoreRun run(folder);
         run.prefs.setInt("Vcam", 3);
         run.prefs.setString("CarBodyColor", "kta color\n");
+        run.prefs.flush();
         return readAll(file());
     }
 
@@ -242,7 +244,12 @@ TEST_F(PrefsTest, AFailedWriteIsAnErrorLineAndKeepsTheValueAndThePreviousFile) {
              ::chmod(f.c_str(), 0700);
              return false;
          }},
-        {"folder removed", [](const fs::path& f) { return fs::remove_all(f) > 0; }},
+        {"a file where the folder was",
+         [](const fs::path& f) {
+             fs::remove_all(f);
+             writeAll(f, "x");
+             return true;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,9 +259,10 @@ TEST_F(PrefsTest, AFailedWriteIsAnErrorLineAndKeepsTheValueAndThePreviousFile) {
         if (!c.breakFolder(folder)) continue;
         run.prefs.setInt("Vcam", 9);
         EXPECT_EQ(run.prefs.getInt("Vcam", 0), 9);
+        run.prefs.flush();
         ASSERT_EQ(run.errors().size(), 1u);
         EXPECT_THAT(run.errors()[0], HasSubstr("not written"));
-        if (fs::exists(folder)) {
+        if (fs::is_directory(folder)) {
             EXPECT_EQ(readAll(file()), before);
             EXPECT_THAT(namesIn(folder), ElementsAre(vz::Preferences::kFileName));
         }
@@ -268,14 +276,81 @@ TEST_F(PrefsTest, AFolderWhereTheFileCannotBeReplacedIsAnErrorLine) {
     StoreRun run(folder);
     run.prefs.setInt("Vcam", 1);
     EXPECT_EQ(run.prefs.getInt("Vcam", 0), 1);
+    run.prefs.flush();
     ASSERT_EQ(run.errors().size(), 2u);
     EXPECT_THAT(run.errors()[0], HasSubstr("not a regular file"));
     EXPECT_THAT(run.errors()[1], HasSubstr("not written"));
     EXPECT_THAT(namesIn(folder), ElementsAre(vz::Preferences::kFileName)) << "no temporary left";
 }
 
+// How many times fn puts a new prefs.vzp in place in folder.
+int filesWrittenDuring(const fs::path& folder, const std::function<void()>& fn) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    // Both ends of each rename: the kernel merges identical events queued back to back, and the
+    // temporary file's unique name keeps one rename's arrival apart from the next one's.
+    EXPECT_GE(::inotify_add_watch(watch, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+    fn();
+    int written = 0;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            written += (event->mask & IN_MOVED_TO) && event->len &&
+                       std::string_view(event->name) == vz::Preferences::kFileName;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    return written;
+}
+
+TEST_F(PrefsTest, SettersReturnAtOnceAndTheirChangesCoalesceIntoFewWrites) {
+    StoreRun run(folder);
+    const int written = filesWrittenDuring(folder, [&] {
+        // As many changes as one busy frame makes.
+        for (int i = 1; i <= 500; ++i) {
+            run.prefs.setInt("Vcam", i);
+            ASSERT_EQ(run.prefs.getInt("Vcam", 0), i) << "read back at once";
+        }
+        run.prefs.setString("WheelType", "last");
+        run.prefs.flush();
+    });
+    EXPECT_GE(written, 1);
+    EXPECT_LT(written, 50) << "the setters waited for the disk";
+    EXPECT_THAT(run.errors(), IsEmpty());
+    StoreRun next(folder);
+    EXPECT_EQ(next.prefs.getInt("Vcam", 0), 500);
+    EXPECT_EQ(next.prefs.getString("WheelType", ""), "last");
+}
+
+TEST_F(PrefsTest, NamingAnotherFolderFirstWritesTheChangesForTheOldOne) {
+    const vztest::TempFolder other("prefs_other");
+    StoreRun run(folder);
+    run.prefs.setInt("Vcam", 6);
+    run.prefs.setFolder(other.path());
+    EXPECT_FALSE(run.prefs.hasKey("Vcam"));
+    EXPECT_EQ(StoreRun(folder).prefs.getInt("Vcam", 0), 6);
+    run.prefs.setInt("Vcam", 7);
+    run.prefs.flush();
+    EXPECT_EQ(StoreRun(other.path()).prefs.getInt("Vcam", 0), 7);
+    EXPECT_EQ(StoreRun(folder).prefs.getInt("Vcam", 0), 6);
+    EXPECT_THAT(run.errors(), IsEmpty());
+}
+
+TEST_F(PrefsTest, AMissingFolderIsCreatedWithItsParentsByTheFirstWrite) {
+    const fs::path nested = folder / "data" / "viewer";
+    StoreRun run(nested);
+    EXPECT_FALSE(fs::exists(nested)) << "loading creates nothing";
+    run.prefs.setInt("Vcam", 2);
+    run.prefs.flush();
+    EXPECT_THAT(run.errors(), IsEmpty());
+    EXPECT_THAT(namesIn(nested), ElementsAre(vz::Preferences::kFileName));
+    EXPECT_EQ(StoreRun(nested).prefs.getInt("Vcam", 0), 2);
+}
+
 // A writer process that counts up for ever, each count written twice: as an integer and as a
-// long text of its digits. After both writes it reports the count on the pipe.
+// long text of its digits. Once both are on disk it reports the count on the pipe.
 [[noreturn]] void runWriter(const fs::path& folder, int reportFd) {
     vz::Log log;
     log.addSink([](LogLevel level, std::string_view) {
@@ -288,6 +363,7 @@ TEST_F(PrefsTest, AFolderWhereTheFileCannotBeReplacedIsAnErrorLine) {
         std::string twin;
         while (twin.size() < 6000) twin += std::to_string(n) + ' ';
         prefs.setString("count text", twin);
+        prefs.flush();
         if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(4);
     }
     ::_exit(5);
