@@ -32,6 +32,7 @@ class Display;
 class FrameRenderer;
 class Input;
 class Log;
+class Physics;
 class Preferences;
 class RenderHooks;
 class Rig;
@@ -69,6 +70,7 @@ class Engine {
     RuntimeAssets& assets() { return *assets_; }
     TextureLoader& textureLoader() { return *textureLoader_; }
     RenderHooks& renderHooks() { return *renderHooks_; }
+    Physics& physics() { return *physics_; }
     // Routines started and not yet ended, over every component.
     size_t liveRoutines() const;
 
@@ -187,6 +189,7 @@ class Engine {
     std::unique_ptr<RuntimeAssets> assets_;
     std::unique_ptr<TextureLoader> textureLoader_;
     std::unique_ptr<RenderHooks> renderHooks_;
+    std::unique_ptr<Physics> physics_;
     FrameRenderer* renderer_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed
