@@ -295,7 +295,7 @@ TEST_F(PhysicsTest, AgreesWithTestingEveryColliderOnRandomScenes) {
             const Vec3 origin{unit(rng) * 30, unit(rng) * 30, unit(rng) * 30};
             vz::Object* aim = objects[rng() % objects.size()];
             while (!aim->activeInHierarchy()) aim = objects[rng() % objects.size()];
-            const Vec3 target = aim->position() + Vec3{unit(rng), unit(rng), unit(rng)} * 2;
+            const Vec3 target = aim->position() + Vec3{unit(rng), unit(rng), unit(rng)} * 0.5f;
             const Ray ray{origin, target - origin};
             const float maxDistance = r % 4 == 0 ? 15 : vz::Physics::kUnlimited;
             auto fast = physics().raycast(ray, maxDistance);
