@@ -1,6 +1,7 @@
 #include "platform/bvh.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vz {
 
@@ -49,12 +50,68 @@ void Bvh::build(const std::vector<Aabb>& bounds) {
     if (order_.empty()) return;
     nodes_.reserve(2 * order_.size() / kLeafItems + 2);
     nodes_.push_back({{}, 0, uint32_t(order_.size())});
-    split(0, bounds, centres);
+    split(0, 0, bounds, centres);
 }
 
-// Median split of node's items on the widest axis of their centres, then its children; the
-// recursion depth is the tree's, about log2(n / kLeafItems).
-void Bvh::split(uint32_t index, const std::vector<Aabb>& bounds, std::vector<Vec3>& centres) {
+namespace {
+
+float area(const Aabb& b) {
+    if (b.empty()) return 0;
+    const Vec3 e = b.max - b.min;
+    return e.x * e.y + e.y * e.z + e.z * e.x;
+}
+
+}  // namespace
+
+// Where to split a node's items along an axis: binned by centre, the bin boundary of least
+// surface-area cost; 0 when no boundary beats keeping them together.
+uint32_t Bvh::binnedSplit(uint32_t first, uint32_t count, int axis, const Aabb& spread,
+                          const std::vector<Aabb>& bounds, const std::vector<Vec3>& centres,
+                          float& where) const {
+    constexpr int kBins = 12;
+    struct Bin {
+        Aabb box;
+        uint32_t count = 0;
+    } bins[kBins];
+    const float low = spread.min[axis], width = spread.max[axis] - low;
+    const auto binOf = [&](Vec3 c) {
+        return std::min(kBins - 1, int(float(kBins) * (c[axis] - low) / width));
+    };
+    for (uint32_t i = first; i < first + count; ++i) {
+        Bin& b = bins[binOf(centres[i])];
+        b.box.grow(bounds[order_[i]]);
+        ++b.count;
+    }
+    // Cost of each boundary: the items on each side times their box's area.
+    float rightCost[kBins] = {};
+    Aabb right;
+    uint32_t rightCount = 0;
+    for (int b = kBins - 1; b > 0; --b) {
+        right.grow(bins[b].box);
+        rightCount += bins[b].count;
+        rightCost[b] = area(right) * float(rightCount);
+    }
+    Aabb left;
+    uint32_t leftCount = 0, bestCount = 0;
+    float best = std::numeric_limits<float>::infinity();
+    for (int b = 1; b < kBins; ++b) {
+        left.grow(bins[b - 1].box);
+        leftCount += bins[b - 1].count;
+        const float cost = area(left) * float(leftCount) + rightCost[b];
+        if (leftCount > 0 && leftCount < count && cost < best) {
+            best = cost;
+            bestCount = leftCount;
+            where = low + width * float(b) / float(kBins);
+        }
+    }
+    return bestCount;
+}
+
+// Splits a node's items on the widest axis of their centres, by surface-area cost while the
+// tree is shallow and at the median below (and whenever the cost finds no split), so that the
+// depth stays under kMaxDepth; then its children.
+void Bvh::split(uint32_t index, int depth, const std::vector<Aabb>& bounds,
+                std::vector<Vec3>& centres) {
     const uint32_t first = nodes_[index].first, count = nodes_[index].count;
     Aabb box, spread;
     for (uint32_t i = first; i < first + count; ++i) {
@@ -66,12 +123,25 @@ void Bvh::split(uint32_t index, const std::vector<Aabb>& bounds, std::vector<Vec
     const Vec3 extent = spread.max - spread.min;
     const int axis =
         extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-    // Items and their centres move together: sort positions by the centre's axis value.
+    float where = 0;
+    uint32_t half = depth < kCostDepth && extent[axis] > 0
+                        ? binnedSplit(first, count, axis, spread, bounds, centres, where)
+                        : 0;
+    // Items and their centres move together: order positions, then gather both.
     std::vector<uint32_t> positions(count);
     for (uint32_t i = 0; i < count; ++i) positions[i] = first + i;
-    const uint32_t half = count / 2;
-    std::nth_element(positions.begin(), positions.begin() + half, positions.end(),
-                     [&](uint32_t a, uint32_t b) { return centres[a][axis] < centres[b][axis]; });
+    if (half > 0) {
+        // Counted from the partition itself: a centre on the boundary may round either way.
+        half = uint32_t(std::partition(positions.begin(), positions.end(),
+                                       [&](uint32_t p) { return centres[p][axis] < where; }) -
+                        positions.begin());
+    }
+    if (half == 0 || half == count) {
+        half = count / 2;
+        std::nth_element(
+            positions.begin(), positions.begin() + half, positions.end(),
+            [&](uint32_t a, uint32_t b) { return centres[a][axis] < centres[b][axis]; });
+    }
     std::vector<uint32_t> items(count);
     std::vector<Vec3> itemCentres(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -86,8 +156,8 @@ void Bvh::split(uint32_t index, const std::vector<Aabb>& bounds, std::vector<Vec
     nodes_[index].count = 0;
     nodes_.push_back({{}, first, half});
     nodes_.push_back({{}, first + half, count - half});
-    split(children, bounds, centres);
-    split(children + 1, bounds, centres);
+    split(children, depth + 1, bounds, centres);
+    split(children + 1, depth + 1, bounds, centres);
 }
 
 void Bvh::refit(const std::vector<Aabb>& bounds) {

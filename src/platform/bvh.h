@@ -2,7 +2,8 @@
 // Axis-aligned bounds and a bounding-volume hierarchy over them, for ray queries: colliders in
 // world space, a mesh collider's triangles in its mesh's space.
 //
-// Built in O(n log n) by median splits on the widest axis, so its depth is about log2(n / 4);
+// Built in O(n log n) by binned surface-area splits on the widest axis (median splits deep
+// down, so the depth stays bounded);
 // a ray visits the nodes its path crosses, nearest first, with a fixed stack (no allocation).
 // Not thread-safe while being built or refitted; queries on an unchanged tree may run together.
 #include <algorithm>
@@ -60,10 +61,17 @@ class Bvh {
         uint32_t first = 0;
         uint32_t count = 0;
     };
-    static constexpr uint32_t kLeafItems = 4;
+    static constexpr uint32_t kLeafItems = 2;
+    // Cost-guided splits down to kCostDepth, median splits below: depth at most
+    // kCostDepth + log2(n), within the walk's stack.
+    static constexpr int kCostDepth = 24;
     static constexpr int kMaxDepth = 64;
 
-    void split(uint32_t node, const std::vector<Aabb>& bounds, std::vector<Vec3>& centres);
+    void split(uint32_t node, int depth, const std::vector<Aabb>& bounds,
+               std::vector<Vec3>& centres);
+    uint32_t binnedSplit(uint32_t first, uint32_t count, int axis, const Aabb& spread,
+                         const std::vector<Aabb>& bounds, const std::vector<Vec3>& centres,
+                         float& where) const;
 
     std::vector<Node> nodes_;
     std::vector<uint32_t> order_;

@@ -32,6 +32,8 @@ void Physics::refresh() {
         if (!joined_ && c.object().hierarchyChangeStamp() <= seen_) continue;
         const bool wasEmpty = bounds_[i].empty();
         placed_[i] = c.place(Affine::of(c.object()));
+        // Bounds lost to non-finite values: the shape is out of both searches alike.
+        if (placed_[i].bounds.empty()) placed_[i].kind = PlacedShape::Kind::None;
         bounds_[i] = placed_[i].bounds;
         // The hierarchy leaves out shapes without bounds: one gaining or losing them rebuilds.
         rebuild |= wasEmpty != bounds_[i].empty();

@@ -269,6 +269,18 @@ TEST_F(PhysicsTest, AMeshColliderTakesItsRenderersMeshAndSurvivesBadIndices) {
     EXPECT_FLOAT_EQ(along(0.9f, 0.9f), 2);
 }
 
+TEST_F(PhysicsTest, ManyCollidersInOnePlace) {
+    // Centres that coincide cannot be split by place: the hierarchy still holds them all.
+    for (int i = 1; i <= 60; ++i)
+        at("S" + std::to_string(i), {0, 0, 10})
+            .addComponent<vz::SphereCollider>()
+            .setRadius(0.05f * float(i));
+    auto hit = physics().raycast({{0, 0, 0}, {0, 0, 1}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "S60");
+    EXPECT_FLOAT_EQ(hit->distance, 7);
+}
+
 // Random scenes of every kind, nested, turned and scaled: the hierarchy answers as testing
 // every collider does, before and after some of them move.
 TEST_F(PhysicsTest, AgreesWithTestingEveryColliderOnRandomScenes) {
