@@ -6,16 +6,14 @@
 namespace vz {
 
 void Aabb::grow(Vec3 p) {
-    for (int i = 0; i < 3; ++i) {
-        min[i] = std::min(min[i], p[i]);
-        max[i] = std::max(max[i], p[i]);
-    }
+    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
 }
 
 void Aabb::grow(const Aabb& b) {
-    if (b.empty()) return;
-    grow(b.min);
-    grow(b.max);
+    // An empty box's infinities leave this one as it is.
+    min = {std::min(min.x, b.min.x), std::min(min.y, b.min.y), std::min(min.z, b.min.z)};
+    max = {std::max(max.x, b.max.x), std::max(max.y, b.max.y), std::max(max.z, b.max.z)};
 }
 
 RaySlab::RaySlab(const Ray& ray) : origin(ray.origin) {

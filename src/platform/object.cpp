@@ -53,6 +53,11 @@ Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move
 Object::~Object() = default;
 
 std::atomic<uint64_t> Object::clock_{0};
+std::atomic<uint64_t> Object::watchedClock_{0};
+
+void Object::watch() {
+    for (Object* o = this; o && !o->watched_; o = o->parent_) o->watched_ = true;
+}
 
 uint64_t Object::hierarchyChangeStamp() const {
     uint64_t latest = 0;
@@ -141,6 +146,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     } else {
         scene_->addRoot(*this);
     }
+    if (watched_ && parent) parent->watch();
     touch();
     if (worldPositionStays) {
         setPosition(worldPos);

@@ -142,14 +142,21 @@ class Object : public Lifetime {
     void rotate(Vec3 eulerDegrees, bool world = false);
 
     // Change stamps, for caches of world-space state (the ray test's): every change of a local
-    // transform value, the active flag, the parent, or (through touch()) what a component
-    // derives from them takes the next value of one process-wide clock.
+    // transform value, the active flag or the parent, and what a component derives from them
+    // (through touch()), takes the next value of one process-wide clock.
     uint64_t changeStamp() const { return stamp_; }
-    // The latest stamp of this object and its parents: a world transform or activity newer than
-    // a cache shows as a greater value.
+    // The latest stamp of this object and its parents: a world transform newer than a cache
+    // shows as a greater value.
     uint64_t hierarchyChangeStamp() const;
-    static uint64_t changeClock() { return clock_.load(std::memory_order_relaxed); }
-    void touch() { stamp_ = clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // A cache depends on this object's world state: it and its parents, now and after any
+    // reparenting, are watched, and their changes move watchedClock(). Other objects change
+    // without touching any cache.
+    void watch();
+    static uint64_t watchedClock() { return watchedClock_.load(std::memory_order_relaxed); }
+    void touch() {
+        stamp_ = clock_.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (watched_) watchedClock_.store(stamp_, std::memory_order_relaxed);
+    }
 
     // Components.
     template <typename T, typename... Args>
@@ -219,7 +226,9 @@ class Object : public Lifetime {
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     uint64_t stamp_ = 0;
+    bool watched_ = false;  // its parents are watched too
     static std::atomic<uint64_t> clock_;
+    static std::atomic<uint64_t> watchedClock_;
 };
 
 }  // namespace vz

@@ -6,6 +6,7 @@
 namespace vz {
 
 void Physics::add(Collider& collider) {
+    collider.object().watch();
     collider.physicsSlot_ = colliders_.size();
     colliders_.push_back(&collider);
     joined_ = true;
@@ -21,8 +22,9 @@ void Physics::remove(Collider& collider) {
 }
 
 void Physics::refresh() {
-    const uint64_t now = Object::changeClock();
+    const uint64_t now = Object::watchedClock();
     if (!joined_ && now == seen_) return;
+    ++stats_.walks;
     bool rebuild = joined_;
     bool moved = false;
     placed_.resize(colliders_.size());

@@ -4,9 +4,10 @@
 // Lifetime: owned by the engine; colliders join while enabled on an active object and leave
 // when disabled, deactivated or destroyed. A hit's pointers hold until the end of the frame.
 // Thread: the main thread (the one that steps the engine).
-// Cost: a bounding-volume hierarchy over the colliders' world bounds. A query first checks one
-// process-wide change clock; when nothing changed since the last query that is all, otherwise
-// the colliders whose object, parents or shape changed are placed anew and the hierarchy is
+// Cost: a bounding-volume hierarchy over the colliders' world bounds. A query first checks the
+// clock of the objects colliders sit on and under (Object::watch()); when none of them changed
+// since the last query that is all, however much else moved. Otherwise the colliders are looked
+// over, those whose object, parents or shape changed are placed anew and the hierarchy is
 // refitted (or rebuilt when colliders joined or left). A ray then costs about log(n) box tests
 // plus the shapes it nearly touches, and allocates nothing.
 #include <cstdint>
@@ -39,8 +40,10 @@ class Physics {
     std::optional<RaycastHit> raycastEach(const Ray& ray, float maxDistance = kUnlimited);
 
     size_t colliderCount() const { return colliders_.size(); }
-    // How often the hierarchy was built and refitted, for checks that nothing is redone.
+    // How often the colliders were looked over for changes and the hierarchy built and
+    // refitted, for checks that nothing is redone.
     struct Stats {
+        uint64_t walks = 0;
         uint64_t builds = 0;
         uint64_t refits = 0;
     };

@@ -214,8 +214,11 @@ TEST_F(PhysicsTest, MovedObjectsAreFoundAtTheirNewPlaceAndNothingIsRedoneOtherwi
     EXPECT_FLOAT_EQ(along(0, 0), 4.5f);
     const vz::Physics::Stats before = physics().stats();
     EXPECT_FLOAT_EQ(along(0, 0), 4.5f);
-    make("Unrelated").setLocalPosition({1, 2, 3});  // the clock moves, no collider does
+    vz::Object& camera = make("Camera");
+    camera.setLocalPosition({1, 2, 3});  // no collider moves: nothing is looked over
+    make("Child", &camera).setLocalEulerAngles({0, 30, 0});
     EXPECT_FLOAT_EQ(along(0, 0), 4.5f);
+    EXPECT_EQ(physics().stats().walks, before.walks);
     EXPECT_EQ(physics().stats().builds, before.builds);
     EXPECT_EQ(physics().stats().refits, before.refits);
 
@@ -229,6 +232,13 @@ TEST_F(PhysicsTest, MovedObjectsAreFoundAtTheirNewPlaceAndNothingIsRedoneOtherwi
     EXPECT_FLOAT_EQ(along(3, 0), 5 - std::sqrt(5.0f));
     EXPECT_EQ(physics().stats().builds, before.builds);
     EXPECT_EQ(physics().stats().refits, before.refits + 3);
+
+    // Put under an object no collider was under: that one now moves it too.
+    sphere.setRadius(0.5f);
+    rig.setParent(&camera, false);
+    EXPECT_FLOAT_EQ(along(4, 4), 7.5f);
+    camera.setLocalPosition({-3, -2, 0});
+    EXPECT_FLOAT_EQ(along(0, 0), 4.5f);
 }
 
 TEST_F(PhysicsTest, FieldsAsAScenePackageDeclaresThem) {
