@@ -17,6 +17,11 @@ class Camera : public Component {
 
     // nullptr when no camera qualifies.
     static Camera* main(const Engine& engine);
+
+    // The ray from the camera's position through a pixel of the display (origin bottom-left,
+    // y up), through the vertical field of view and the display's aspect. The camera looks
+    // along its +Z with its +Y up, so the screen's right is its -X.
+    Ray screenPointToRay(Vec2 pixel) const;
 };
 
 }  // namespace vz

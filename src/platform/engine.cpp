@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/render_hooks.h"
@@ -54,6 +55,7 @@ Engine::Engine()
       assets_(std::make_unique<RuntimeAssets>()),
       textureLoader_(std::make_unique<TextureLoader>(*assets_)),
       renderHooks_(std::make_unique<RenderHooks>(*this)),
+      physics_(std::make_unique<Physics>()),
       sceneManager_(std::make_unique<SceneManager>(*this)) {}
 
 Engine::~Engine() {

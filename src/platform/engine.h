@@ -33,6 +33,7 @@ class Display;
 class FrameRenderer;
 class Input;
 class Log;
+class Physics;
 class Preferences;
 class RenderHooks;
 class Rig;
@@ -70,6 +71,7 @@ class Engine {
     RuntimeAssets& assets() { return *assets_; }
     TextureLoader& textureLoader() { return *textureLoader_; }
     RenderHooks& renderHooks() { return *renderHooks_; }
+    Physics& physics() { return *physics_; }
     // Routines started and not yet ended, over every component.
     size_t liveRoutines() const;
 
@@ -195,6 +197,7 @@ class Engine {
     std::unique_ptr<RuntimeAssets> assets_;
     std::unique_ptr<TextureLoader> textureLoader_;
     std::unique_ptr<RenderHooks> renderHooks_;
+    std::unique_ptr<Physics> physics_;
     FrameRenderer* renderer_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed

@@ -55,6 +55,12 @@ Vec3 cross(Vec3 a, Vec3 b);
 Vec3 scale(Vec3 a, Vec3 b);  // component-wise product
 Vec3 lerp(Vec3 a, Vec3 b, float t);
 
+// A half-line: the points origin + direction * t for t >= 0; direction of unit length.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction = Vec3::forward();
+};
+
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
 

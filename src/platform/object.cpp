@@ -1,5 +1,7 @@
 #include "platform/object.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/parse.h"
 #include "platform/scene.h"
@@ -50,6 +52,19 @@ Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move
 
 Object::~Object() = default;
 
+std::atomic<uint64_t> Object::clock_{0};
+std::atomic<uint64_t> Object::watchedClock_{0};
+
+void Object::watch() {
+    for (Object* o = this; o && !o->watched_; o = o->parent_) o->watched_ = true;
+}
+
+uint64_t Object::hierarchyChangeStamp() const {
+    uint64_t latest = 0;
+    for (const Object* o = this; o; o = o->parent_) latest = std::max(latest, o->stamp_);
+    return latest;
+}
+
 Engine& Object::engine() const {
     return scene_->engine();
 }
@@ -64,6 +79,7 @@ void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    touch();
     bool now = activeInHierarchy();
     if (was != now) propagateActivation(now);
 }
@@ -130,12 +146,15 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     } else {
         scene_->addRoot(*this);
     }
+    if (watched_ && parent) parent->watch();
+    touch();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        touch();
     }
     bool now = activeInHierarchy();
     if (was != now) propagateActivation(now);
@@ -173,6 +192,7 @@ Vec3 Object::position() const {
 
 void Object::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    touch();
 }
 
 Quat Object::rotation() const {
@@ -183,6 +203,7 @@ Quat Object::rotation() const {
 
 void Object::setRotation(Quat q) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    touch();
 }
 
 Vec3 Object::lossyScale() const {
@@ -224,7 +245,7 @@ void Object::rotate(Vec3 eulerDegrees, bool world) {
     if (world) {
         setRotation(q * rotation());
     } else {
-        localRotation_ = (localRotation_ * q).normalized();
+        setLocalRotation(localRotation_ * q);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Scene objects and the components attached to them.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,13 +108,22 @@ class Object : public Lifetime {
 
     // Transform: local values are stored, world values derived through the parents.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+    void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
 
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -129,6 +140,23 @@ class Object : public Lifetime {
     void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
     // Rotates by Euler degrees about the local axes (or the world axes when world is true).
     void rotate(Vec3 eulerDegrees, bool world = false);
+
+    // Change stamps, for caches of world-space state (the ray test's): every change of a local
+    // transform value, the active flag or the parent, and what a component derives from them
+    // (through touch()), takes the next value of one process-wide clock.
+    uint64_t changeStamp() const { return stamp_; }
+    // The latest stamp of this object and its parents: a world transform newer than a cache
+    // shows as a greater value.
+    uint64_t hierarchyChangeStamp() const;
+    // A cache depends on this object's world state: it and its parents, now and after any
+    // reparenting, are watched, and their changes move watchedClock(). Other objects change
+    // without touching any cache.
+    void watch();
+    static uint64_t watchedClock() { return watchedClock_.load(std::memory_order_relaxed); }
+    void touch() {
+        stamp_ = clock_.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (watched_) watchedClock_.store(stamp_, std::memory_order_relaxed);
+    }
 
     // Components.
     template <typename T, typename... Args>
@@ -197,6 +225,10 @@ class Object : public Lifetime {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    uint64_t stamp_ = 0;
+    bool watched_ = false;  // its parents are watched too
+    static std::atomic<uint64_t> clock_;
+    static std::atomic<uint64_t> watchedClock_;
 };
 
 }  // namespace vz

@@ -2,6 +2,7 @@
 
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/collider.h"
 #include "platform/mesh_renderer.h"
 #include "platform/post_pass.h"
 #include "platform/registry.h"
@@ -12,7 +13,8 @@ namespace vz {
 
 void registerPlatformTypes() {
     registerTypes<Image, Text, Toggle, Canvas, EventSystem, VirtualCamera, CameraBrain, Animator,
-                  FXAA, Antialiasing, MeshRenderer, Camera>();
+                  FXAA, Antialiasing, MeshRenderer, Camera, BoxCollider, SphereCollider,
+                  CapsuleCollider, MeshCollider>();
 }
 
 }  // namespace vz
