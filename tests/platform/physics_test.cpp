@@ -50,6 +50,7 @@ class TestMesh : public vz::Mesh {
     }
 
     const std::string& name() const override { return name_; }
+    Origin origin() const override { return {}; }
     std::vector<int32_t> primitiveMaterials() const override { return {kNoMaterial}; }
     const std::vector<Primitive>& primitives() const override { return primitives_; }
     const std::vector<std::string>& problems() const override { return problems_; }
