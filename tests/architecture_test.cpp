@@ -4,8 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -18,9 +19,20 @@ struct Include {
     std::string path;
 };
 
+// The path of a line `#include "<path>"`, if it is one.
+std::optional<std::string> quotedInclude(std::string_view line) {
+    const size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string_view::npos || line[hash] != '#') return std::nullopt;
+    const size_t word = line.find_first_not_of(" \t", hash + 1);
+    if (word == std::string_view::npos || line.substr(word, 7) != "include") return std::nullopt;
+    const size_t open = line.find('"', word + 7);
+    const size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::string(line.substr(open + 1, close - open - 1));
+}
+
 std::vector<Include> includesUnderSrc() {
     const fs::path src = fs::path(VZ_SOURCE_DIR) / "src";
-    static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<Include> out;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         const std::string ext = entry.path().extension().string();
@@ -28,9 +40,8 @@ std::vector<Include> includesUnderSrc() {
         std::ifstream in(entry.path());
         std::string text;
         for (int line = 1; std::getline(in, text); ++line) {
-            std::smatch m;
-            if (std::regex_search(text, m, quoted))
-                out.push_back({fs::relative(entry.path(), src).string(), line, m[1]});
+            if (auto path = quotedInclude(text))
+                out.push_back({fs::relative(entry.path(), src).string(), line, *path});
         }
     }
     return out;
