@@ -54,6 +54,9 @@ class Component : public Lifetime {
     virtual void afterUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // A pointer (mouse or touch) came over, or left, an interface element on this object.
+    virtual void onPointerEnter() {}
+    virtual void onPointerExit() {}
 
   private:
     friend class Object;

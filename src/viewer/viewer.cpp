@@ -2,6 +2,7 @@
 
 #include "appearance/registration.h"
 #include "camera/registration.h"
+#include "controls/registration.h"
 #include "host/registration.h"
 #include "lighting/registration.h"
 #include "mechanics/registration.h"
@@ -15,6 +16,7 @@ void Viewer::registerTypes() {
     registerAppearanceTypes();
     registerCameraTypes();
     registerMechanicsTypes();
+    registerControlsTypes();
     registerHostTypes();
 }
 

@@ -1,0 +1,5 @@
+#include "controls/registration.h"
+
+#include "platform/registry.h"
+
+void registerControlsTypes() {}
