@@ -18,17 +18,23 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "render/Snapshot.h"
+#include "vzviewer/CommandList.h"
 
 namespace vzviewer {
 
-const char* const kUsage = R"(usage: vzviewer [--window] [--snapshots <folder>] [script | -]
+const char* const kUsage =
+    R"(usage: vzviewer [--window] [--snapshots <folder>] [--strict] [--summary]
+                [script | -]
        vzviewer --check <package>
+       vzviewer --commands [type]
 Runs a host session: reads the script (stdin without an argument or with "-") line by line
 and prints what happens, one line each, starting with "[<frame>] " (the engine's frame counter
 when the line is written). The session starts in the base scene "Base" (scene 0), whose
 object "SceneLoader" takes the host's LoadScene, UnLoadScene and UnLoadAllScene.
 With --check, validates a scene package instead: prints every problem, with its node path,
-or "ok" when there is none.
+or "ok" when there is none. With --commands, lists the operations and fields of every
+component type (or of one), with what each takes: "<Type>.<name> operation text|none" and
+"<Type>.<name> field <kind>".
 
   --window             show the viewer in a desktop window (needs an X display) that draws
                        every frame at the display's target frame rate (60 by default), each
@@ -38,6 +44,9 @@ or "ok" when there is none.
                        the window is open; the end of stdin leaves it open, closing it ends
                        the program
   --snapshots <folder> relative snapshot paths resolve against folder
+  --strict             exit with 1 when a script line failed (see error lines below)
+  --summary            end with "summary: " lines: the scenes opened, the commands sent, the
+                       snapshots written and the count of error lines and failed script lines
 
 Script lines ('#' starts a comment line; blank lines are ignored):
   scene <name>                      close the open scenes and open a built-in scene
@@ -69,6 +78,10 @@ Script lines ('#' starts a comment line; blank lines are ignored):
                                     or up
   scroll <delta>                    wheel travel ("Mouse ScrollWheel"), positive away
   key <name>                        a key press ("p", "escape", ...)
+  note <text>                       print "note: <text>" (say what the next lines show, such as
+                                    a bad input sent on purpose)
+  commands <object-or-type>         list what the object's components (or a component type)
+                                    take, as --commands does, each line after "commands: "
   snapshot <file.png>               draw the current frame at the display's size and write it
                                     as a PNG; a relative path resolves as for load (or against
                                     the --snapshots folder); a frame that cannot be drawn or
@@ -97,10 +110,19 @@ Trace lines:
   image color=<r>,<g>,<b>,<a> sprite=<name or ->
                                     after the node line of an interface image: its colour
                                     and the name of the sprite it shows
+  note: <text>, commands: <line>    what note and commands lines print
+
+Error lines: each names the script line it comes from as "error: line <n>: ", whether the
+line itself is wrong or the viewer failed doing it (a package that cannot be read, a command
+that fails when it runs); a line that cannot do its job (a bad directive or number, a package
+that cannot be read or a scene that cannot open, a snapshot that fails) counts as failed for
+--strict; a sent command that fails does not, nor a problem of a scene that opens: those
+error lines are the viewer's answer. Error lines the viewer writes while frames run without a
+command behind them (a routine, a tween) name no line.
 
 Exit status: 0 after a complete run, 2 when the script cannot be opened or the arguments are
-wrong, 1 when --window finds no X display; with --check, 0 when the package has no problems and
-1 when it has.
+wrong, 1 when --window finds no X display or, with --strict, when a script line failed; with
+--check, 0 when the package has no problems and 1 when it has.
 )";
 
 namespace {
@@ -216,13 +238,18 @@ long long framesToCover(float seconds, float dt) {
 // The log goes to the trace as a sink, so the viewer keeps no lines: a long session stays flat.
 SessionRunner::SessionRunner(std::ostream& out)
     : out_(out),
-      bridge_([this](std::string_view line) { write(line); }),
-      viewer_(&bridge_, [this](vz::LogLevel level, std::string_view text) {
-          write((level == vz::LogLevel::Error ? "error: " : "log: ") + std::string(text));
-      }) {}
+      bridge_([this](std::string_view line) { hostLine(line); }),
+      viewer_(&bridge_,
+              [this](vz::LogLevel level, std::string_view text) { logLine(level, text); }) {}
 
 SessionRunner::~SessionRunner() {
     detached_ = true;
+}
+
+void SessionRunner::hostLine(std::string_view line) {
+    constexpr std::string_view kLoaded = "host: SceneLoader:loaded:";
+    if (line.starts_with(kLoaded)) stats_.scenes.emplace_back(line.substr(kLoaded.size()));
+    write(line);
 }
 
 void SessionRunner::start() {
@@ -242,11 +269,40 @@ void SessionRunner::runLine(std::string_view line, int lineNumber) {
     line = trimLeft(line);
     if (line.empty() || line.front() == '#') return;
     auto [directive, args] = splitWord(line);
+    line_ = lineNumber;
+    // What frames lines run is the viewer's doing, not theirs: its error lines stay unattributed.
+    ownsErrors_ = directive != "frames" && directive != "step";
     try {
         execute(directive, args);
     } catch (const std::exception& e) {
-        write("error: line " + std::to_string(lineNumber) + ": " + e.what());
+        failLine(e.what());
     }
+    line_ = 0;
+    ownsErrors_ = false;
+}
+
+// An error line that commands of a script line caused already names the line.
+void SessionRunner::logLine(vz::LogLevel level, std::string_view text) {
+    if (level == vz::LogLevel::Info) return write("log: " + std::string(text));
+    ++stats_.errorLines;
+    if (ownsErrors_ && !text.starts_with("line "))
+        return write("error: " + origin() + ": " + std::string(text));
+    write("error: " + std::string(text));
+}
+
+void SessionRunner::failLine(std::string_view what) {
+    ++stats_.errorLines;
+    markFailed();
+    write("error: " + origin() + ": " + std::string(what));
+}
+
+void SessionRunner::markFailed() {
+    if (failedLine_ != line_) ++stats_.failedLines;
+    failedLine_ = line_;
+}
+
+std::string SessionRunner::origin() const {
+    return "line " + std::to_string(line_);
 }
 
 void SessionRunner::execute(std::string_view directive, std::string_view args) {
@@ -265,6 +321,8 @@ void SessionRunner::execute(std::string_view directive, std::string_view args) {
     if (directive == "scroll") return scrollBy(vz::parseFloat(args));
     if (directive == "key") return pressKey(args);
     if (directive == "snapshot") return snapshot(args);
+    if (directive == "note") return write("note: " + std::string(args));
+    if (directive == "commands") return listCommands(args);
     throw ScriptError("unknown directive \"" + std::string(directive) + "\"");
 }
 
@@ -278,10 +336,14 @@ void SessionRunner::loadScene(std::string_view args) {
     if (path.empty() || name.empty())
         throw ScriptError("load needs a package path and a scene name");
     vz::SceneManager& scenes = viewer_.engine().sceneManager();
-    scenes.loadPackage(packagePath(path));
-    // A load that cannot start has written its error line.
+    // The scene may still come from a package loaded before, as the host's LoadScene allows, but
+    // the line has failed. Both write their own error lines; problems of a scene that opens
+    // do not fail the line.
+    if (!scenes.loadPackage(packagePath(path))) markFailed();
     if (auto loading = scenes.loadSceneAsync(name))
         while (!loading->isDone()) stepFrame();
+    else
+        markFailed();
 }
 
 void SessionRunner::checkPackage(std::string_view path) {
@@ -301,7 +363,8 @@ void SessionRunner::send(std::string_view args) {
         throw ScriptError("send needs an object and an operation");
     bool hasText = rest.size() > operation.size();
     viewer_.send(std::string(object), std::string(operation),
-                 hasText ? std::optional<std::string>(text) : std::nullopt);
+                 hasText ? std::optional<std::string>(text) : std::nullopt, origin());
+    ++stats_.commands;
 }
 
 void SessionRunner::sendPath(std::string_view args) {
@@ -310,7 +373,9 @@ void SessionRunner::sendPath(std::string_view args) {
     if (object.empty() || operation.empty() || path.empty())
         throw ScriptError("sendpath needs an object, an operation and a path");
     viewer_.send(std::string(object), std::string(operation),
-                 std::filesystem::absolute(packagePath(path)).lexically_normal().string());
+                 std::filesystem::absolute(packagePath(path)).lexically_normal().string(),
+                 origin());
+    ++stats_.commands;
 }
 
 void SessionRunner::setDelta(std::string_view args) {
@@ -344,6 +409,21 @@ void SessionRunner::dump(std::string_view target) {
     if (auto* camera = o->getComponent<vz::VirtualCamera>())
         write(describeAim(viewer_.engine(), *camera));
     if (auto* image = o->getComponent<vz::Image>()) write(describeImage(*image));
+}
+
+void SessionRunner::listCommands(std::string_view target) {
+    std::vector<std::string> lines;
+    if (vz::Object* o = findTarget(viewer_.engine(), target)) {
+        for (const auto& component : o->components()) {
+            auto type = describeType(component->typeInfo());
+            lines.insert(lines.end(), type.begin(), type.end());
+        }
+    } else if (const vz::TypeInfo* type = vz::Registry::instance().find(target)) {
+        lines = describeType(*type);
+    } else {
+        throw ScriptError("no object or component type \"" + std::string(target) + "\"");
+    }
+    for (const std::string& line : lines) write("commands: " + line);
 }
 
 void SessionRunner::touch(std::string_view args) {
@@ -386,6 +466,7 @@ void SessionRunner::snapshot(std::string_view path) {
         throw ScriptError("snapshot: cannot write " + file + ": no such folder");
     std::string error = vz::writePng(frames_.grab(viewer_), file);
     if (!error.empty()) throw ScriptError("snapshot: " + error);
+    stats_.snapshots.push_back(file);
 }
 
 void SessionRunner::stepFrames(long long count) {

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host_bridge.h"
 #include "platform/math.h"
@@ -15,6 +17,15 @@ namespace vzviewer {
 
 // The script language and the trace format, as printed by `vzviewer --help`.
 extern const char* const kUsage;
+
+// What a run did, for its summary.
+struct SessionStats {
+    std::vector<std::string> scenes;     // as the loader reported them opened, in order
+    int commands = 0;                    // send and sendpath lines
+    std::vector<std::string> snapshots;  // the files written
+    int errorLines = 0;
+    int failedLines = 0;  // script lines that could not do their job (see kUsage, --strict)
+};
 
 class SessionRunner {
   public:
@@ -45,6 +56,7 @@ class SessionRunner {
     void stepFrame(float dt);
 
     vz::Viewer& viewer() { return viewer_; }
+    const SessionStats& stats() const { return stats_; }
 
   private:
     void execute(std::string_view directive, std::string_view args);
@@ -58,12 +70,19 @@ class SessionRunner {
     void advance(std::string_view args);
     void advanceFor(std::string_view args);
     void dump(std::string_view target);
+    void listCommands(std::string_view target);
     void touch(std::string_view args);
     void mouse(std::string_view args);
     void snapshot(std::string_view path);
     void stepFrame();
     void stepFrames(long long count);
     void write(std::string_view line);
+    void hostLine(std::string_view line);
+    void logLine(vz::LogLevel level, std::string_view text);
+    // The running script line could not do its job: with its error line, or after the viewer's.
+    void failLine(std::string_view what);
+    void markFailed();
+    std::string origin() const;
 
     std::ostream& out_;
     vz::PrintingHostBridge bridge_;
@@ -72,6 +91,10 @@ class SessionRunner {
     bool detached_ = false;  // set while tearing down: closing the scene writes no trace
     std::string packagePath(std::string_view path) const;
 
+    int line_ = 0;             // the script line running, 0 between lines
+    bool ownsErrors_ = false;  // error lines the viewer writes now are the running line's
+    int failedLine_ = 0;
+    SessionStats stats_;
     float dt_ = 1.0f / 60;
     std::filesystem::path scriptFolder_;
     std::filesystem::path snapshotFolder_;

@@ -285,7 +285,11 @@ void Engine::drainCommands() {
         log_->error("host command queue full: " + std::to_string(dropped) +
                     " dropped (it holds at most " + std::to_string(kMaxQueuedCommands) +
                     " commands or " + std::to_string(kMaxQueuedBytes >> 20) + " MiB)");
-    for (auto& command : draining_) dispatch(command);
+    for (auto& command : draining_) {
+        log_->setErrorContext(command.origin);
+        dispatch(command);
+    }
+    log_->setErrorContext({});
     draining_.clear();
 }
 

@@ -48,6 +48,9 @@ struct HostCommand {
     std::string object;
     std::string operation;
     std::optional<std::string> text;  // absent: the operation is called without an argument
+    // Who sent it, quoted before the error lines its dispatch writes ("line 12" of a script);
+    // empty for the host.
+    std::string origin;
 };
 
 class Engine {

@@ -5,6 +5,14 @@
 namespace vz {
 
 void Log::write(LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error && !errorContext_.empty()) {
+        const std::string inContext = errorContext_ + ": " + std::string(text);
+        return writeToSinks(level, inContext);
+    }
+    writeToSinks(level, text);
+}
+
+void Log::writeToSinks(LogLevel level, std::string_view text) {
     // A sink may detach itself while being called, so walk a copy.
     auto sinks = sinks_;
     for (auto& e : sinks) e.sink(level, text);

@@ -21,18 +21,24 @@ class Log {
     void info(std::string_view text) { write(LogLevel::Info, text); }
     void error(std::string_view text) { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text);
+    // While set, error lines start with "<context>: " (who sent the command being run); empty
+    // clears it.
+    void setErrorContext(std::string context) { errorContext_ = std::move(context); }
 
     // Returns an id for removeSink.
     int addSink(Sink sink);
     void removeSink(int id);
 
   private:
+    void writeToSinks(LogLevel level, std::string_view text);
+
     struct Entry {
         int id;
         Sink sink;
     };
     std::vector<Entry> sinks_;
     int nextId_ = 1;
+    std::string errorContext_;
 };
 
 // Keeps every line written while it lives; for tests and the session runner.

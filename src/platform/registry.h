@@ -186,9 +186,62 @@ struct FieldCodec<std::vector<E>> {
     }
 };
 
+template <typename M>
+struct IsRef : std::false_type {};
+template <typename T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <typename M>
+struct IsList : std::false_type {};
+template <typename E>
+struct IsList<std::vector<E>> : std::true_type {
+    using Item = E;
+};
+
+// How a field's value is written, in words, for listings ("number", "list of node", ...).
+template <typename M>
+std::string fieldKind() {
+    if constexpr (std::is_same_v<M, bool>) {
+        return "boolean";
+    } else if constexpr (std::is_enum_v<M>) {
+        std::string names;
+        for (const auto& name : EnumNames<M>::names)
+            names += (names.empty() ? "" : "|") + std::string(name);
+        return "one of " + names;
+    } else if constexpr (std::is_integral_v<M>) {
+        return "integer";
+    } else if constexpr (std::is_floating_point_v<M>) {
+        return "number";
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        return "text";
+    } else if constexpr (std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3>) {
+        return std::to_string(sizeof(M) / sizeof(float)) + " numbers";
+    } else if constexpr (std::is_same_v<M, Quat>) {
+        return "rotation";
+    } else if constexpr (std::is_same_v<M, Color>) {
+        return "colour";
+    } else if constexpr (std::is_same_v<M, Curve>) {
+        return "curve";
+    } else if constexpr (std::is_same_v<M, Ref<Object>>) {
+        return "node";
+    } else if constexpr (IsRef<M>::value) {
+        using T = typename IsRef<M>::Target;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return "component " + T::staticType().name;
+        else
+            return "asset";
+    } else if constexpr (IsList<M>::value) {
+        return "list of " + fieldKind<typename IsList<M>::Item>();
+    } else {
+        return "value";
+    }
+}
+
 struct FieldBinding {
     std::function<void(Component&, const Value&, FieldContext&)> set;
     std::function<void(Component&, const RemapTable&)> remap;  // empty for plain values
+    std::string (*kind)() = nullptr;                           // for listings
 };
 
 using OperationBinding = std::function<void(Component&, const std::optional<std::string>&)>;
@@ -198,6 +251,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::map<std::string, FieldBinding, std::less<>> fields;
     std::map<std::string, OperationBinding, std::less<>> operations;
+    // The operations registered through TypeBuilder: whether each takes a text.
+    std::map<std::string, bool, std::less<>> takesText;
 
     const FieldBinding* field(std::string_view n) const;
     const OperationBinding* operation(std::string_view n) const;
@@ -214,6 +269,7 @@ class TypeBuilder {
     TypeBuilder& field(std::string name, M Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
         FieldBinding b;
+        b.kind = &fieldKind<M>;
         b.set = [member](Component& c, const Value& v, FieldContext& ctx) {
             FieldCodec<M>::decode(static_cast<T&>(c).*member, v, ctx);
         };
@@ -230,6 +286,7 @@ class TypeBuilder {
     template <typename Owner, typename Arg>
     TypeBuilder& op(std::string name, void (Owner::*fn)(Arg)) {
         static_assert(std::is_convertible_v<const std::string&, Arg>);
+        info_.takesText[name] = true;
         info_.operations[std::move(name)] = [fn](Component& c,
                                                  const std::optional<std::string>& text) {
             (static_cast<T&>(c).*fn)(text.value_or(std::string()));
@@ -239,6 +296,7 @@ class TypeBuilder {
     // A host operation taking none; a text sent along is ignored.
     template <typename Owner>
     TypeBuilder& op(std::string name, void (Owner::*fn)()) {
+        info_.takesText[name] = false;
         info_.operations[std::move(name)] = [fn](Component& c, const std::optional<std::string>&) {
             (static_cast<T&>(c).*fn)();
         };

@@ -99,8 +99,22 @@ std::shared_ptr<const SceneOperation> SceneManager::loadSceneAsync(std::string_v
         if (it->package->hasScene(name)) return enqueue({it->package, std::string(name)});
     if (int index = buildIndex(name); index >= 0)
         return enqueue({nullptr, std::string(name), index});
-    engine_.log().error("no loaded package holds a scene \"" + std::string(name) + "\"");
+    engine_.log().error("no loaded package holds a scene \"" + std::string(name) + "\"" +
+                        knownScenes());
     return nullptr;
+}
+
+// What a wrong scene name could have meant: the scenes of the loaded packages, newest first.
+std::string SceneManager::knownScenes() const {
+    std::vector<std::string> names;
+    for (auto it = packages_.rbegin(); it != packages_.rend(); ++it)
+        for (std::string& scene : it->package->sceneNames())
+            if (std::find(names.begin(), names.end(), scene) == names.end())
+                names.push_back(std::move(scene));
+    if (names.empty()) return "";
+    std::string list;
+    for (const std::string& scene : names) list += (list.empty() ? "" : ", ") + scene;
+    return " (the loaded packages hold: " + list + ")";
 }
 
 std::shared_ptr<const SceneOperation> SceneManager::loadSceneAsync(int buildIndex) {

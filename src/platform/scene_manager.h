@@ -89,6 +89,7 @@ class SceneManager {
     void discardPending();
 
     std::shared_ptr<const SceneOperation> enqueue(Origin origin);
+    std::string knownScenes() const;
     // One frame of work on the request; true when it is done.
     bool work(Request& r);
     bool buildPackageScene(Request& r);

@@ -36,8 +36,9 @@ Viewer::~Viewer() {
     if (HostBridge::current() == bridge_) HostBridge::install(nullptr);
 }
 
-void Viewer::send(std::string object, std::string operation, std::optional<std::string> text) {
-    engine_.post({std::move(object), std::move(operation), std::move(text)});
+void Viewer::send(std::string object, std::string operation, std::optional<std::string> text,
+                  std::string origin) {
+    engine_.post({std::move(object), std::move(operation), std::move(text), std::move(origin)});
 }
 
 void Viewer::step(float dt) {

@@ -33,8 +33,10 @@ class Viewer {
     // The folder the persistent preferences live in; call before the first step.
     void setDataFolder(const std::filesystem::path& folder) { engine_.prefs().setFolder(folder); }
 
-    // Thread-safe; the command runs at the start of the next step.
-    void send(std::string object, std::string operation, std::optional<std::string> text = {});
+    // Thread-safe; the command runs at the start of the next step. origin, when given, starts
+    // the error lines the command's dispatch writes.
+    void send(std::string object, std::string operation, std::optional<std::string> text = {},
+              std::string origin = {});
     void step(float dt);
 
     // Draws every following frame with renderer, whose device the display then reports; null

@@ -62,7 +62,7 @@ TEST(Gen1Session, StartUpStopsAtTheHotspotSet) {
     const std::vector<std::string> lines = vztest::runSession(
         std::string("load ") + VZ_SOURCE_DIR +
         "/assets/samples/vehicle.gltf Gen1Showroom\nstep 1\ndump View0\ndump Mask\n");
-    EXPECT_THAT(lines, Contains("[1] error: APIControl.onCreate: C3D is unset: the hotspot set is "
+    EXPECT_THAT(lines, Contains("[1] error: line 1: APIControl.onCreate: C3D is unset: the hotspot set is "
                                 "not connected yet"));
     EXPECT_THAT(lines, Contains("[1] host: SceneLoader:loaded:Gen1Showroom"));
     EXPECT_THAT(lines, Not(Contains(HasSubstr("ViewerStarted"))));

@@ -40,7 +40,7 @@ std::vector<std::string> runSession(const std::string& script) {
     const std::string out = (folder.path() / "trace.out").string();
     std::ofstream(in) << script;
     const std::string command =
-        std::string("'") + VZVIEWER_PATH + "' '" + in + "' >'" + out + "' 2>/dev/null";
+        std::string("'") + VZVIEWER_PATH + "' --strict '" + in + "' >'" + out + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::ifstream trace(out);
     std::vector<std::string> lines;
@@ -72,6 +72,16 @@ std::string_view bodyOf(std::string_view line) {
     return line.substr(close + 2);
 }
 
+// An event as the stages name it: an error line without the script line it names, which
+// depends on how the stages were laid out.
+std::string eventOf(std::string_view body) {
+    constexpr std::string_view kError = "error: line ";
+    if (!body.starts_with(kError)) return std::string(body);
+    const size_t colon = body.find(": ", kError.size());
+    return colon == std::string_view::npos ? std::string(body)
+                                           : "error: " + std::string(body.substr(colon + 2));
+}
+
 std::vector<Part> partsOf(const std::vector<std::string>& lines) {
     std::vector<Part> parts(1);
     for (const std::string& line : lines) {
@@ -86,7 +96,7 @@ std::vector<Part> partsOf(const std::vector<std::string>& lines) {
             parts.back().dumps.back().detail = line;
         } else if (body.starts_with("host: ") || body.starts_with("activity: ") ||
                    body.starts_with("error: ")) {
-            parts.back().events.emplace_back(body);
+            parts.back().events.push_back(eventOf(body));
         }
     }
     return parts;

@@ -149,13 +149,13 @@ TEST(VzviewerSnapshot, ASceneWithoutMainCameraHasNoFrameToWrite) {
     EXPECT_THAT(r.out.back(), HasSubstr("node Car active=1"));
 }
 
-TEST(VzviewerSnapshot, BadArgumentsPrintTheUsage) {
+TEST(VzviewerSnapshot, BadArgumentsAreNamed) {
     vztest::TempFolder folder("vzviewer_snapshot");
     const std::string s = script(folder.path(), "scene Demo\n");
     for (const std::string& args : {std::string("--snapshots"), "--nope " + s, s + " " + s}) {
         Outcome r = runViewer(folder.path(), args);
         EXPECT_EQ(r.status, 2) << args;
-        EXPECT_THAT(r.err, HasSubstr("usage: vzviewer")) << args;
+        EXPECT_THAT(r.err, HasSubstr("(vzviewer --help lists the options)")) << args;
         EXPECT_THAT(r.out, IsEmpty()) << args;
     }
 }

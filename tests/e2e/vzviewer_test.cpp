@@ -23,11 +23,13 @@
 
 using ::testing::AllOf;
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace {
@@ -285,6 +287,36 @@ TEST_F(SessionTest, MalformedLinesWriteAnErrorAndTheRunGoesOn) {
     }
 }
 
+// A command's error line names the script line that sent it, though it is written when the
+// command runs; errors of frames lines are the viewer's and name none.
+TEST_F(SessionTest, ErrorLinesNameTheScriptLineThatCausedThem) {
+    run("scene Session\n");
+    EXPECT_THAT(
+        run("send Nobody Log x\n"
+            "send Root Nothing\n"
+            "send Root Log fine\n"
+            "frames 1\n"),
+        ElementsAre(HasSubstr("error: line 1: no active object named \"Nobody\""),
+                    HasSubstr("error: line 2: no operation \"Nothing\""), HasSubstr("log: fine")));
+    EXPECT_EQ(runner.stats().commands, 3);
+    EXPECT_EQ(runner.stats().failedLines, 0);  // the viewer answered: the lines did their job
+    EXPECT_EQ(runner.stats().errorLines, 2);
+}
+
+TEST_F(SessionTest, NoteAndCommandsLinesPrintWhatTheySay) {
+    run("scene Session\n");
+    EXPECT_THAT(run("note the next line is wrong on purpose\ncommands Root\n"),
+                ElementsAre("[0] note: the next line is wrong on purpose",
+                            "[0] commands: SessionProbe.Activity operation text",
+                            "[0] commands: SessionProbe.Log operation text",
+                            "[0] commands: SessionProbe.Text operation text or none"));
+    EXPECT_THAT(run("commands DemoDoor\n"), Contains("[0] commands: DemoDoor.reporter field "
+                                                     "component DemoReporter"));
+    EXPECT_THAT(run("commands Nope\n"),
+                ElementsAre("[0] error: line 1: no object or component type \"Nope\""));
+    EXPECT_EQ(runner.stats().failedLines, 1);
+}
+
 TEST(SessionStep, CoversTheTimeInFramesOfDt) {
     struct Case {
         std::string dt;
@@ -359,7 +391,7 @@ TEST_F(SessionTest, DemoOperationsWithTextReportOrAbort) {
                     "send DoorLF SwingTime slow\n"
                     "frames 1\n"),
                 ElementsAre("[0] host: VR:Demo:Echo:hello there",
-                            AllOf(StartsWith("[0] error: DemoDoor.SwingTime: "),
+                            AllOf(StartsWith("[0] error: line 3: DemoDoor.SwingTime: "),
                                   HasSubstr("cannot parse \"slow\""))));
 }
 
@@ -377,14 +409,15 @@ TEST_F(SessionTest, LoadOpensAPackageSceneRunningFramesUntilItHas) {
                     package + " Nowhere\n"),
                 ElementsAre("[1] host: SceneLoader:loaded:Show", "[1] " + kDoorDump,
                             "[2] host: SceneLoader:loaded:Other",
-                            "[2] error: no loaded package holds a scene \"Nowhere\""));
+                            "[2] error: line 4: no loaded package holds a scene \"Nowhere\" "
+                            "(the loaded packages hold: Show, Other)"));
     EXPECT_EQ(runner.viewer().engine().sceneManager().activeSceneName(), "Other");
 }
 
 TEST_F(SessionTest, LoadingLogsTheProblemsCheckListsAndOpensWhatItCan) {
     std::string bad = testFile("bad.gltf", kBadPackage);
     EXPECT_THAT(run("check " + bad + "\n"), ElementsAreArray(badPackageProblems("[0] check: ")));
-    auto problems = badPackageProblems("[1] error: ");
+    auto problems = badPackageProblems("[1] error: line 1: ");
     problems.push_back("[1] host: SceneLoader:loaded:Show");
     problems.push_back("[1] " + kDoorDump);
     EXPECT_THAT(run("load " + bad + " Show\ndump DoorLF\n"), ElementsAreArray(problems));
@@ -423,8 +456,9 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     EXPECT_EQ(r.err, "");
     ASSERT_FALSE(r.out.empty());
     for (const std::string& line : r.out)
-        EXPECT_THAT(line,
-                    MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error): |node |aim |image ).*"));
+        EXPECT_THAT(
+            line,
+            MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error|note): |node |aim |image ).*"));
     EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:Demo:DoorSettled:DoorLF")));
     EXPECT_THAT(r.out, Contains(HasSubstr("error: line ")));
     // The sample's path is relative to the script's folder, not to the working directory.
@@ -495,6 +529,101 @@ TEST(VzviewerExecutable, CheckWithoutAPackageShowsTheUsage) {
     Outcome r = runViewer("--check");
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("vzviewer --check <package>"));
+}
+
+TEST(VzviewerExecutable, WrongArgumentsAreNamed) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--bogus", "vzviewer: unknown option \"--bogus\" (vzviewer --help lists the options)"},
+        {"--snapshots", "vzviewer: --snapshots needs a folder"},
+        {"a.vzs b.vzs", "vzviewer: one script only: \"a.vzs\" and \"b.vzs\""},
+        {"--commands Nope", "vzviewer: no component type \"Nope\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome r = runViewer(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.err, StartsWith(c.message));
+        EXPECT_THAT(r.err, Not(HasSubstr("usage:")));  // one line, not the whole usage
+    }
+}
+
+// --strict fails a run with a failed line; a command the viewer refuses is no failed line.
+TEST(VzviewerExecutable, StrictExitsWith1WhenAScriptLineFailed) {
+    struct Case {
+        std::string script;
+        int status;
+    };
+    const Case cases[] = {
+        {"scene Demo\nframes 1\n", 0}, {"scene Demo\nsend Nobody Nothing\nframes 1\n", 0},
+        {"scene Demo\nframes x\n", 1}, {"load /nonexistent/cars.gltf Show\n", 1},
+        {"dump Nobody\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(runViewer("--strict", c.script).status, c.status);
+        EXPECT_EQ(runViewer("", c.script).status, 0);
+    }
+}
+
+TEST(VzviewerExecutable, SummarySaysWhatTheRunDid) {
+    std::string package = testFile("cars.gltf", kGoodPackage);
+    Outcome r = runViewer("--summary", "load " + package +
+                                           " Show\nsend Car Nothing\nsend Car Nothing\n"
+                                           "frames 1\nframes x\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.out,
+                testing::IsSupersetOf({"summary: scenes opened: Base, Show",
+                                       "summary: commands sent: 2", "summary: snapshots written: 0",
+                                       "summary: error lines: 3; script lines that "
+                                       "failed: 1"}));
+}
+
+TEST(VzviewerExecutable, CommandsListsEveryTypeOrOne) {
+    Outcome all = runViewer("--commands");
+    EXPECT_EQ(all.status, 0);
+    EXPECT_THAT(all.out, Contains("APIControl.DoorControl operation text"));
+    EXPECT_THAT(all.out, Contains("VZAPP_APIControl.getSystemInfo operation none"));
+    Outcome one = runViewer("--commands DemoDoor");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_THAT(one.out, Contains("DemoDoor.reporter field component DemoReporter"));
+    EXPECT_THAT(one.out, Each(StartsWith("DemoDoor.")));
+}
+
+// Authoring mistakes point at the fix: the file type, the JSON place, the name meant.
+TEST(VzviewerExecutable, CheckPointsAtTheFix) {
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"image.gltf", "\x89PNG\r\n\x1a\n....", "not a glTF or GLB file"},
+        {"broken.gltf", "{\n  \"asset\": {\"version\": \"2.0\"},\n  \"nodes\": [,]\n}",
+         "(near line 4, column 1)"},
+        {"typo.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"name": "S", "nodes": [0]}],
+           "nodes": [{"name": "Car", "children": [1], "extras": {"vz": {"components": [
+             {"type": "DemoReportr"},
+             {"type": "DemoDoor", "fields": {"reporter": {"node": "Car/DoorFL"}, "swingTme": 1}}
+           ]}}}, {"name": "DoorLF"}]})",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = runViewer("--check " + testFile(c.name, c.content));
+        EXPECT_EQ(r.status, 1);
+        if (!c.problem.empty()) EXPECT_THAT(r.out, Contains(HasSubstr(c.problem)));
+    }
+    Outcome typo = runViewer("--check " + testFile("typo.gltf"));
+    EXPECT_THAT(typo.out,
+                testing::IsSupersetOf(
+                    {HasSubstr("unknown component type \"DemoReportr\" (did you mean "
+                               "\"DemoReporter\"?)"),
+                     HasSubstr("no node \"Car/DoorFL\" (did you mean \"Car/DoorLF\"?)"),
+                     HasSubstr("unknown field \"swingTme\" (did you mean \"swingTime\"?)")}));
 }
 
 TEST(VzviewerExecutable, AMissingScriptExitsWith2) {

@@ -218,7 +218,7 @@ TEST_F(SceneManagerTest, LoadsThatCannotStartGiveNoOperation) {
     EXPECT_FALSE(scenes.loadSceneAsync("Nowhere"));
     EXPECT_FALSE(scenes.loadSceneAsync(-1));
     EXPECT_FALSE(scenes.loadSceneAsync(int(vz::Engine::builtinScenes().size())));
-    EXPECT_THAT(errors(), ElementsAre("no loaded package holds a scene \"Nowhere\"",
+    EXPECT_THAT(errors(), ElementsAre("no loaded package holds a scene \"Nowhere\" (the loaded packages hold: First, Second)",
                                       "no built-in scene has build index -1",
                                       HasSubstr("no built-in scene has build index")));
     viewer.step(0.1f);

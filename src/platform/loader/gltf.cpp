@@ -31,6 +31,16 @@ bool isGlb(std::span<const uint8_t> file) {
     return file.size() >= 4 && u32(file, 0) == kGlbMagic;
 }
 
+// A glTF file's JSON starts with an object (a list is JSON too, and told wrong by the parser),
+// after an optional byte-order mark and blanks; an image or an archive passed by mistake is told
+// apart before it is parsed.
+bool looksLikeJson(std::span<const uint8_t> file) {
+    std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+}
+
 struct Glb {
     std::string_view json;
     std::optional<std::span<const uint8_t>> bin;
@@ -146,6 +156,11 @@ std::optional<Document> read(const std::filesystem::path& path, Problems& proble
     std::span<const uint8_t> bytes = file->bytes();
     if (bytes.empty()) return problems.add(path.string() + ": empty file"), std::nullopt;
     Glb glb;
+    if (!isGlb(bytes) && !looksLikeJson(bytes))
+        return problems.add(path.string() +
+                            ": not a glTF or GLB file (it starts neither with a JSON object nor "
+                            "with the GLB header)"),
+               std::nullopt;
     if (!isGlb(bytes))
         glb.json = {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
     else if (!splitGlb(bytes, glb, problems))

@@ -1,5 +1,7 @@
 #include "platform/loader/gltf_json.h"
 
+#include <algorithm>
+
 #include "platform/loader/gltf_json_readers.h"
 #include "platform/loader/gltf_json_walker.h"
 
@@ -67,11 +69,22 @@ void readRoot(JsonWalker& w, od::object root, Document& doc, bool& hasAsset) {
     });
 }
 
+// "<line>, column <column>" of at in the text from start, both counted from 1; a column counts
+// bytes.
+std::string lineAndColumn(const char* start, const char* at) {
+    std::string_view before(start, size_t(at - start));
+    size_t line = 1 + size_t(std::count(before.begin(), before.end(), '\n'));
+    size_t lineStart = before.rfind('\n');
+    size_t column =
+        lineStart == std::string_view::npos ? before.size() + 1 : before.size() - lineStart;
+    return std::to_string(line) + ", column " + std::to_string(column);
+}
+
 std::string jsonFailure(simdjson::error_code e, od::document* json, const char* start) {
     std::string text = std::string("invalid JSON: ") + simdjson::error_message(e);
     const char* at = nullptr;
     if (json && !json->current_location().get(at) && at > start)
-        text += " (near byte " + std::to_string(at - start) + ")";
+        text += " (near line " + lineAndColumn(start, at) + ")";
     return text;
 }
 

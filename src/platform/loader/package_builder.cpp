@@ -8,6 +8,7 @@
 #include "platform/loader/package.h"
 #include "platform/mesh_renderer.h"
 #include "platform/parse.h"
+#include "platform/suggest.h"
 
 namespace vz {
 
@@ -170,7 +171,9 @@ struct Package::SceneBuild::State : FieldContext {
             return report(node, where + ".type: expected a component type name, got " +
                                     (type ? type->typeName() : "nothing"));
         const TypeInfo* info = Registry::instance().find(*type->asString());
-        if (!info) return report(node, "unknown component type \"" + *type->asString() + "\"");
+        if (!info)
+            return report(node, "unknown component type \"" + *type->asString() + "\"" +
+                                    didYouMean(*type->asString(), Registry::instance().names()));
         const Value* fields = entry.member("fields");
         if (fields && !fields->isObject()) {
             report(node, info->name + ": fields: expected an object, got " + fields->typeName());
@@ -191,7 +194,8 @@ struct Package::SceneBuild::State : FieldContext {
         for (const auto& [name, value] : *d.fields->asObject()) {
             const FieldBinding* binding = info.field(name);
             if (!binding) {
-                report(d.node, info.name + ": unknown field \"" + name + "\"");
+                report(d.node, info.name + ": unknown field \"" + name + "\"" +
+                                   didYouMean(name, fieldNames(info)));
                 continue;
             }
             bindingNode = d.node;
@@ -202,6 +206,18 @@ struct Package::SceneBuild::State : FieldContext {
                 report(d.node, bindingField + ": " + e.what());
             }
         }
+    }
+
+    static std::vector<std::string> fieldNames(const TypeInfo& info) {
+        std::vector<std::string> names;
+        for (const auto& [name, _] : info.fields) names.push_back(name);
+        return names;
+    }
+
+    std::vector<std::string> nodePaths() const {
+        std::vector<std::string> paths;
+        target.forEachObject([&](Object& o) { paths.push_back(o.path()); });
+        return paths;
     }
 
     // An unresolved reference leaves its slot empty and loading goes on.
@@ -216,7 +232,7 @@ struct Package::SceneBuild::State : FieldContext {
             throw FieldError("expected {\"node\": <path or index>}, got " + describe(reference));
         if (const std::string* path = key->asString()) {
             if (Object* o = target.find(*path)) return o;
-            return unresolved("no node \"" + *path + "\"");
+            return unresolved("no node \"" + *path + "\"" + didYouMean(*path, nodePaths()));
         }
         const double* n = key->asNumber();
         if (!n)
