@@ -1,5 +1,6 @@
-// vzviewer [--window] [--snapshots <folder>] [--strict] [--summary] [script | -]: runs a host
-// session script against the viewer and prints its trace, optionally in a desktop preview window.
+// vzviewer [--window] [--snapshots <folder>] [--strict] [--summary] [--record <file>]
+// [script | -]: runs a host session script against the viewer and prints its trace, optionally in
+// a desktop preview window.
 // vzviewer --check <package>: validates a scene package.
 // vzviewer --commands [type]: lists what component types take.
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "platform/registry.h"
 #include "viewer/viewer.h"
 #include "vzviewer/CommandList.h"
+#include "vzviewer/SessionRecorder.h"
 #include "vzviewer/TraceOutput.h"
 #include "vzviewer/demo_scene.h"
 #include "vzviewer/session_runner.h"
@@ -29,6 +31,7 @@ struct Options {
     bool strict = false;
     bool summary = false;
     std::filesystem::path snapshots;
+    std::string record;  // the file to record the session into; empty for none
     std::string script = "-";
 };
 
@@ -50,6 +53,11 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 options.snapshots = argv[++i];
             else
                 problem = "--snapshots needs a folder";
+        } else if (arg == "--record") {
+            if (i + 1 < argc)
+                options.record = argv[++i];
+            else
+                problem = "--record needs a file";
         } else if (arg.size() > 1 && arg[0] == '-') {
             problem = "unknown option \"" + arg + "\"";
         } else if (scriptSeen) {
@@ -86,8 +94,20 @@ int finish(const Options& options, const vzviewer::SessionRunner& runner, std::o
 // Runs the script's lines (none for stdin in a window, which reads stdin itself); in a window,
 // then stdin's lines while it stays open.
 int runSession(const Options& options, std::istream* script, const std::filesystem::path& folder) {
+    std::ofstream recording;
+    std::optional<vzviewer::SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        recording.open(options.record);
+        if (!recording) {
+            std::cerr << "vzviewer: cannot write " << options.record << ": " << std::strerror(errno)
+                      << '\n';
+            return 2;
+        }
+        recorder.emplace(recording);
+    }
     vzviewer::TraceOutput trace;
     vzviewer::SessionRunner runner(trace.stream());
+    if (recorder) runner.setRecorder(&*recorder);
     runner.setScriptFolder(folder);
     runner.setSnapshotFolder(options.snapshots);
     if (!options.window) {

@@ -19,12 +19,13 @@
 #include "platform/ui.h"
 #include "render/Snapshot.h"
 #include "vzviewer/CommandList.h"
+#include "vzviewer/SessionRecorder.h"
 
 namespace vzviewer {
 
 const char* const kUsage =
     R"(usage: vzviewer [--window] [--snapshots <folder>] [--strict] [--summary]
-                [script | -]
+                [--record <file.vzs>] [script | -]
        vzviewer --check <package>
        vzviewer --commands [type]
 Runs a host session: reads the script (stdin without an argument or with "-") line by line
@@ -45,6 +46,10 @@ component type (or of one), with what each takes: "<Type>.<name> operation text|
                        the program
   --snapshots <folder> relative snapshot paths resolve against folder
   --strict             exit with 1 when a script line failed (see error lines below)
+  --record <file.vzs>  write what the session did as a script that replays it: every line run
+                       (the script's and those typed on stdin), the window's drags, wheel and
+                       keys as mouse, scroll and key lines, and its frames as dt and frames
+                       lines; replayed without --window, it writes the same trace
   --summary            end with "summary: " lines: the scenes opened, the commands sent, the
                        snapshots written and the count of error lines and failed script lines
 
@@ -272,11 +277,13 @@ void SessionRunner::runLine(std::string_view line, int lineNumber) {
     line_ = lineNumber;
     // What frames lines run is the viewer's doing, not theirs: its error lines stay unattributed.
     ownsErrors_ = directive != "frames" && directive != "step";
+    const float dtBefore = dt_;
     try {
         execute(directive, args);
     } catch (const std::exception& e) {
         failLine(e.what());
     }
+    if (recorder_) recorder_->line(line, dtBefore, dt_);
     line_ = 0;
     ownsErrors_ = false;
 }
@@ -441,18 +448,31 @@ void SessionRunner::mouse(std::string_view args) {
     pointerTo(at, w.size() == 3 ? std::optional<bool>(w[2] == "down") : std::nullopt);
 }
 
+// Input and frames from outside a script line (the window's) are recorded as the lines that
+// feed the same; those of a line are the line's.
+bool SessionRunner::recordsInput() const {
+    return recorder_ && line_ == 0;
+}
+
 void SessionRunner::pointerTo(vz::Vec2 at, std::optional<bool> primaryDown) {
+    if (recordsInput())
+        recorder_->line("mouse " + SessionRecorder::exact(at.x) + " " +
+                            SessionRecorder::exact(at.y) +
+                            (primaryDown ? (*primaryDown ? " down" : " up") : ""),
+                        dt_, dt_);
     vz::Input& input = viewer_.engine().input();
     input.mouseMove(at);
     if (primaryDown) input.mouseButton(0, *primaryDown);
 }
 
 void SessionRunner::scrollBy(float delta) {
+    if (recordsInput()) recorder_->line("scroll " + SessionRecorder::exact(delta), dt_, dt_);
     viewer_.engine().input().scroll(delta);
 }
 
 void SessionRunner::pressKey(std::string_view name) {
     if (name.empty()) throw ScriptError("key needs a name");
+    if (recordsInput()) recorder_->line("key " + std::string(name), dt_, dt_);
     viewer_.engine().input().pressKey(name);
 }
 
@@ -480,6 +500,7 @@ void SessionRunner::stepFrame() {
 // Texture loads finish on a worker thread; letting them finish between frames keeps a trace the
 // same on every machine.
 void SessionRunner::stepFrame(float dt) {
+    if (recordsInput()) recorder_->frame(dt);
     viewer_.engine().textureLoader().waitIdle();
     viewer_.step(dt);
 }

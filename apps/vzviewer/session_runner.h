@@ -15,6 +15,8 @@
 
 namespace vzviewer {
 
+class SessionRecorder;
+
 // The script language and the trace format, as printed by `vzviewer --help`.
 extern const char* const kUsage;
 
@@ -55,6 +57,10 @@ class SessionRunner {
     // One frame of dt seconds, as the frame lines step them.
     void stepFrame(float dt);
 
+    // Records every line run from now on, and the input and frames fed from outside lines, into
+    // recorder (null stops recording); the recorder outlives the runner's use of it.
+    void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
+
     vz::Viewer& viewer() { return viewer_; }
     const SessionStats& stats() const { return stats_; }
 
@@ -83,6 +89,7 @@ class SessionRunner {
     void failLine(std::string_view what);
     void markFailed();
     std::string origin() const;
+    bool recordsInput() const;
 
     std::ostream& out_;
     vz::PrintingHostBridge bridge_;
@@ -95,6 +102,7 @@ class SessionRunner {
     bool ownsErrors_ = false;  // error lines the viewer writes now are the running line's
     int failedLine_ = 0;
     SessionStats stats_;
+    SessionRecorder* recorder_ = nullptr;
     float dt_ = 1.0f / 60;
     std::filesystem::path scriptFolder_;
     std::filesystem::path snapshotFolder_;

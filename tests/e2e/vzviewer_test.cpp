@@ -18,6 +18,7 @@
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/time.h"
+#include "vzviewer/SessionRecorder.h"
 #include "vzviewer/demo_scene.h"
 #include "vzviewer/session_runner.h"
 
@@ -315,6 +316,44 @@ TEST_F(SessionTest, NoteAndCommandsLinesPrintWhatTheySay) {
     EXPECT_THAT(run("commands Nope\n"),
                 ElementsAre("[0] error: line 1: no object or component type \"Nope\""));
     EXPECT_EQ(runner.stats().failedLines, 1);
+}
+
+// A window session (drags, wheel, keys and frames of the window's own delta between typed
+// lines) recorded and replayed writes the same trace, byte for byte.
+TEST(SessionRecording, ReplaysToTheSameTrace) {
+    const std::string sample = std::string(VZ_SOURCE_DIR) + "/assets/samples/vehicle.gltf";
+    std::ostringstream recorded, original;
+    {
+        vzviewer::SessionRecorder recorder(recorded);
+        vzviewer::SessionRunner runner(original);
+        runner.setRecorder(&recorder);
+        runner.start();
+        runner.runLine("load " + sample + " Gen2Showroom", 1);
+        runner.runLine("# comments are not recorded", 2);
+        const float windowDt = 1.0f / 30;
+        runner.pointerTo({640, 360}, true);
+        for (int i = 1; i <= 20; ++i) {
+            runner.pointerTo({640.0f + 7.3f * i, 360.0f - 1.9f * i});
+            runner.stepFrame(windowDt);
+        }
+        runner.pointerTo({786, 322}, false);
+        runner.scrollBy(0.1f);
+        runner.stepFrame(windowDt);
+        runner.pressKey("p");
+        runner.runLine("dt 0.02", 3);
+        runner.runLine("step 0.5", 4);
+        for (int i = 0; i < 5; ++i) runner.stepFrame(windowDt);
+        runner.runLine("dump CameraRig/View1", 5);
+    }
+    ASSERT_THAT(recorded.str(), HasSubstr("mouse 640 360 down\n"));
+    EXPECT_THAT(recorded.str(), Not(HasSubstr("comments")));
+    std::ostringstream replayed;
+    vzviewer::SessionRunner replay(replayed);
+    replay.start();
+    std::istringstream script(recorded.str());
+    replay.run(script);
+    EXPECT_THAT(original.str(), HasSubstr("aim h="));
+    EXPECT_EQ(replayed.str(), original.str()) << recorded.str();
 }
 
 TEST(SessionStep, CoversTheTimeInFramesOfDt) {
