@@ -41,7 +41,9 @@ component type (or of one), with what each takes: "<Type>.<name> operation text|
                        every frame at the display's target frame rate (60 by default), each
                        frame one step of 1/rate seconds; dragging, the wheel and keys there
                        are mouse, scroll and key lines, and resizing it sets the display's
-                       resolution. The script runs first, then lines typed on stdin run while
+                       resolution. Its own keys: H or F1 shows and hides its help, Esc or Q
+                       quits, F12 writes a screenshot (vzviewer-<n>.png, resolved as snapshot
+                       paths are) and prints its path; its title names the active scene. The script runs first, then lines typed on stdin run while
                        the window is open; the end of stdin leaves it open, closing it ends
                        the program
   --snapshots <folder> relative snapshot paths resolve against folder

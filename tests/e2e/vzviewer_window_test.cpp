@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene.h"
+#include "platform/ui.h"
 #include "support/renderer_required.h"
+#include "vzviewer/demo_scene.h"
 #include "vzviewer/session_runner.h"
+#include "vzviewer/window/HelpOverlay.h"
 #include "vzviewer/window/LineReader.h"
 // X11's macros clash with names in the headers above: its headers come last.
 #include <X11/keysym.h>
@@ -29,6 +33,13 @@ class WindowInputTest : public ::testing::Test {
         e.xbutton.button = which;
         e.xbutton.x = x;
         e.xbutton.y = y;
+        return e;
+    }
+    XEvent keyPress(::Display* x, KeySym sym) {
+        XEvent e{};
+        e.xkey.type = KeyPress;
+        e.xkey.display = x;
+        e.xkey.keycode = XKeysymToKeycode(x, sym);
         return e;
     }
     const vz::Input& frame() {
@@ -98,15 +109,59 @@ TEST_F(WindowInputTest, WheelNotchesScrollAndOtherButtonsDoNothing) {
 TEST_F(WindowInputTest, KeysGoInByTheirLowerCaseNames) {
     ::Display* x = XOpenDisplay(nullptr);
     if (!x) VZ_NEEDS_RENDERER("key codes need an X display");
-    for (auto [sym, name] : {std::pair{XK_P, "p"}, {XK_Escape, "escape"}, {XK_space, "space"}}) {
-        XEvent e{};
-        e.xkey.type = KeyPress;
-        e.xkey.display = x;
-        e.xkey.keycode = XKeysymToKeycode(x, sym);
-        input.handle(e);
+    for (auto [sym, name] : {std::pair{XK_P, "p"}, {XK_space, "space"}, {XK_Left, "left"}}) {
+        EXPECT_EQ(input.handle(keyPress(x, sym)), vzviewer::WindowAction::Pass) << name;
         EXPECT_TRUE(frame().getKeyDown(name)) << name;
     }
     XCloseDisplay(x);
+}
+
+// The window keeps its own keys: the session never sees them.
+TEST_F(WindowInputTest, TheWindowsOwnKeysAskForItsActions) {
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x) VZ_NEEDS_RENDERER("key codes need an X display");
+    using vzviewer::WindowAction;
+    for (auto [sym, action] : {std::pair{XK_Escape, WindowAction::Quit},
+                               {XK_Q, WindowAction::Quit},
+                               {XK_H, WindowAction::Help},
+                               {XK_F1, WindowAction::Help},
+                               {XK_F12, WindowAction::Screenshot}}) {
+        SCOPED_TRACE(XKeysymToString(sym));
+        EXPECT_EQ(input.handle(keyPress(x, sym)), action);
+        const vz::Input& in = frame();
+        for (const char* name : {"escape", "q", "h", "f1", "f12"})
+            EXPECT_FALSE(in.getKeyDown(name));
+    }
+    XCloseDisplay(x);
+}
+
+TEST(HelpOverlay, TogglesAPanelOfTheKeysOverTheActiveScene) {
+    vzviewer::registerDemoScene();
+    std::ostringstream trace;
+    vzviewer::SessionRunner runner{trace};
+    vz::Engine& engine = runner.viewer().engine();
+    runner.start();
+    vzviewer::HelpOverlay help;
+    help.toggle(engine);
+    ASSERT_TRUE(help.shown());
+    vz::Object* panel = engine.activeScene()->find("vzviewer help");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GT(panel->getComponent<vz::Canvas>()->sortingOrder, 1000);
+    std::vector<std::string> texts;
+    for (vz::Graphic* g : panel->getComponent<vz::Canvas>()->graphics())
+        if (auto* text = dynamic_cast<vz::Text*>(g)) texts.push_back(text->text);
+    EXPECT_EQ(texts, vzviewer::HelpOverlay::lines());
+    help.toggle(engine);
+    EXPECT_FALSE(help.shown());
+    runner.stepFrame(1.0f / 60);
+    EXPECT_EQ(engine.activeScene()->find("vzviewer help"), nullptr);
+    // Gone with its scene: the next toggle shows it on the scene open then.
+    help.toggle(engine);
+    runner.runLine("scene Demo", 1);
+    runner.stepFrame(1.0f / 60);
+    EXPECT_FALSE(help.shown());
+    help.toggle(engine);
+    EXPECT_NE(engine.activeScene()->find("vzviewer help"), nullptr);
 }
 
 TEST(LineReader, GivesCompleteLinesAsTheyArriveAndTheLastOneAtTheEnd) {

@@ -3,7 +3,11 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
 
+#include "platform/scene_manager.h"
 #include "render/Renderer.h"
 // X11's macros clash with names in the headers above: its headers come last.
 #include "vzviewer/window/PreviewWindow.h"
@@ -38,6 +42,7 @@ void PreviewLoop::run(int firstLine) {
         wait(due);
         if (Clock::now() < due) continue;
         runner_.stepFrame(std::chrono::duration<float>(period()).count());
+        updateTitle();
         // A slow frame starts the next period late rather than rushing to catch up.
         due = std::max(due + period(), Clock::now());
     }
@@ -55,9 +60,47 @@ bool PreviewLoop::handleEvents() {
     XEvent event;
     while (window_->nextEvent(event)) {
         if (window_->isCloseRequest(event)) return false;
-        input_->handle(event);
+        act(input_->handle(event));
     }
-    return true;
+    return !quit_;
+}
+
+void PreviewLoop::act(WindowAction action) {
+    switch (action) {
+        case WindowAction::Quit:
+            quit_ = true;
+            return;
+        case WindowAction::Help:
+            help_.toggle(runner_.viewer().engine());
+            if (help_.shown())
+                for (const std::string& line : HelpOverlay::lines())
+                    std::cerr << "vzviewer: " << line << '\n';
+            return;
+        case WindowAction::Screenshot:
+            return screenshot();
+        case WindowAction::Pass:
+            return;
+    }
+}
+
+// Through a snapshot line, so that a recorded session takes it too and a failure is an error
+// line of the trace.
+void PreviewLoop::screenshot() {
+    char name[32];
+    std::snprintf(name, sizeof name, "vzviewer-%03d.png", ++screenshots_);
+    const auto before = runner_.stats().snapshots.size();
+    runner_.runLine(std::string("snapshot ") + name, nextLine_++);
+    if (runner_.stats().snapshots.size() > before)
+        std::cerr << "vzviewer: screenshot written to "
+                  << std::filesystem::absolute(runner_.stats().snapshots.back()).string() << '\n';
+}
+
+void PreviewLoop::updateTitle() {
+    const std::string scene = runner_.viewer().engine().sceneManager().activeSceneName();
+    if (scene == scene_) return;
+    scene_ = scene;
+    window_->setTitle("vzviewer: " + (scene.empty() ? std::string("no scene") : scene) +
+                      " (H: help)");
 }
 
 void PreviewLoop::readStdin() {

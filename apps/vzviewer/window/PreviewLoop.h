@@ -7,7 +7,9 @@
 #include <string>
 
 #include "vzviewer/session_runner.h"
+#include "vzviewer/window/HelpOverlay.h"
 #include "vzviewer/window/LineReader.h"
+#include "vzviewer/window/WindowAction.h"
 
 namespace vzviewer {
 
@@ -35,6 +37,10 @@ class PreviewLoop {
     // False once the window has been asked to close.
     bool handleEvents();
     void readStdin();
+    void act(WindowAction action);
+    void screenshot();
+    // The title names the active scene.
+    void updateTitle();
     Clock::duration period() const;
 
     SessionRunner& runner_;
@@ -43,6 +49,10 @@ class PreviewLoop {
     LineReader stdin_{0};
     bool stdinOpen_ = true;
     int nextLine_ = 1;
+    int screenshots_ = 0;
+    bool quit_ = false;
+    std::string scene_;
+    HelpOverlay help_;
 };
 
 }  // namespace vzviewer

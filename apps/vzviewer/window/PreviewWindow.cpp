@@ -42,6 +42,11 @@ void* PreviewWindow::nativeWindow() const {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(window_));
 }
 
+void PreviewWindow::setTitle(const std::string& title) {
+    XStoreName(display_, window_, title.c_str());
+    XFlush(display_);
+}
+
 bool PreviewWindow::nextEvent(XEvent& event) {
     if (XPending(display_) == 0) return false;
     XNextEvent(display_, &event);

@@ -19,6 +19,7 @@ class PreviewWindow {
     void* nativeWindow() const;
     // The display connection's descriptor, readable when events arrive.
     int connection() const { return ConnectionNumber(display_); }
+    void setTitle(const std::string& title);
     // The next event already received, without waiting; false when there is none.
     bool nextEvent(XEvent& event);
     // Whether event asks the window to close (the window manager's close button).

@@ -13,21 +13,26 @@ WindowInput::WindowInput(SessionRunner& runner, int width, int height)
     runner_.viewer().engine().display().setResolution(width, height, false);
 }
 
-void WindowInput::handle(const XEvent& event) {
+WindowAction WindowInput::handle(const XEvent& event) {
     switch (event.type) {
         case ButtonPress:
-            return button(event.xbutton, true);
+            button(event.xbutton, true);
+            break;
         case ButtonRelease:
-            return button(event.xbutton, false);
+            button(event.xbutton, false);
+            break;
         case MotionNotify:
-            return runner_.pointerTo(toScreen(event.xmotion.x, event.xmotion.y));
+            runner_.pointerTo(toScreen(event.xmotion.x, event.xmotion.y));
+            break;
         case KeyPress:
             return key(event.xkey);
         case ConfigureNotify:
-            return resize(event.xconfigure);
+            resize(event.xconfigure);
+            break;
         default:
-            return;
+            break;
     }
+    return WindowAction::Pass;
 }
 
 // The primary button drags; the wheel comes as presses of buttons 4 (away) and 5 (toward).
@@ -39,14 +44,18 @@ void WindowInput::button(const XButtonEvent& event, bool down) {
     if (event.button == Button5) runner_.scrollBy(-kScrollPerNotch);
 }
 
-// Key names are the X key names in lower case: "p", "escape", "space", "left".
-void WindowInput::key(XKeyEvent event) {
+// Key names are the X key names in lower case: "p", "space", "left". The window keeps its own.
+WindowAction WindowInput::key(XKeyEvent event) {
     const char* name = XKeysymToString(XLookupKeysym(&event, 0));
-    if (!name) return;
+    if (!name) return WindowAction::Pass;
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower == "escape" || lower == "q") return WindowAction::Quit;
+    if (lower == "h" || lower == "f1") return WindowAction::Help;
+    if (lower == "f12") return WindowAction::Screenshot;
     runner_.pressKey(lower);
+    return WindowAction::Pass;
 }
 
 void WindowInput::resize(const XConfigureEvent& event) {

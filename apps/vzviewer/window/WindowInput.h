@@ -3,6 +3,7 @@
 // its mouse, scroll and key lines feed it, and the window's size into the display resolution.
 #include "platform/math.h"
 #include "vzviewer/session_runner.h"
+#include "vzviewer/window/WindowAction.h"
 
 // X11's macros clash with names in the headers above: it comes last.
 #include <X11/Xlib.h>
@@ -17,11 +18,11 @@ class WindowInput {
     WindowInput(SessionRunner& runner, int width, int height);
 
     // Events of other kinds are ignored.
-    void handle(const XEvent& event);
+    WindowAction handle(const XEvent& event);
 
   private:
     void button(const XButtonEvent& event, bool down);
-    void key(XKeyEvent event);
+    WindowAction key(XKeyEvent event);
     void resize(const XConfigureEvent& event);
     // X counts from the top-left corner, y down; input from the bottom-left, y up.
     vz::Vec2 toScreen(int x, int y) const;
