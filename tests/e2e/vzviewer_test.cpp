@@ -665,6 +665,18 @@ TEST(VzviewerExecutable, CheckPointsAtTheFix) {
                      HasSubstr("unknown field \"swingTme\" (did you mean \"swingTime\"?)")}));
 }
 
+// A missing .bin: its one line, and the hundreds that only repeat it counted instead of listed.
+TEST(VzviewerExecutable, CheckCountsWhatFollowsFromMissingBufferData) {
+    const std::string sample = slurp(std::string(VZ_SOURCE_DIR) + "/assets/samples/vehicle.gltf");
+    Outcome r = runViewer("--check " + testFile("vehicle.gltf", sample));
+    EXPECT_EQ(r.status, 1);
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out[0], "buffers[0].uri: \"vehicle.bin\": No such file or directory");
+    EXPECT_THAT(r.out, Contains(MatchesRegex("[0-9]+ more problems follow from the missing "
+                                             "buffer data")));
+    EXPECT_LE(r.out.size(), 5u);
+}
+
 TEST(VzviewerExecutable, AMissingScriptExitsWith2) {
     Outcome r = runViewer("/nonexistent/script.vzs");
     EXPECT_EQ(r.status, 2);

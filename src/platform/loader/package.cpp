@@ -38,8 +38,7 @@ std::shared_ptr<Package> Package::load(const std::filesystem::path& path,
     auto package = std::make_shared<Package>(Key{}, path, std::move(*read.document));
     gltf::Problems found;
     package->makeAssets(found);
-    auto listed = found.take();
-    problems.insert(problems.end(), listed.begin(), listed.end());
+    package->list(found.take(), problems);
     return package;
 }
 
@@ -171,14 +170,37 @@ std::vector<std::string> Package::check(const std::filesystem::path& path) {
     return problems;
 }
 
+std::string Package::missingDataFollowers(size_t count) {
+    return std::to_string(count) + " more problems follow from the missing buffer data";
+}
+
+bool Package::followsFromMissingData(std::string_view problem) const {
+    const auto& buffers = document_->buffers;
+    for (size_t i = 0; i < buffers.size(); ++i)
+        if (buffers[i].data.size() < buffers[i].byteLength &&
+            problem.find("buffer " + std::to_string(i) + " holds only ") != std::string_view::npos)
+            return true;
+    return false;
+}
+
+void Package::list(std::vector<std::string> found, std::vector<std::string>& problems) const {
+    size_t followers = 0;
+    for (std::string& p : found) {
+        if (followsFromMissingData(p))
+            ++followers;
+        else
+            problems.push_back(std::move(p));
+    }
+    if (followers) problems.push_back(missingDataFollowers(followers));
+}
+
 void Package::checkAssets(std::vector<std::string>& problems) const {
     gltf::Problems found;
     for (auto& m : meshes_.items)
         for (const std::string& p : m->problems()) found.add(p);
     for (auto& t : textures_.items)
         if (!t->decode()) found.add(t->error());
-    auto listed = found.take();
-    problems.insert(problems.end(), listed.begin(), listed.end());
+    list(found.take(), problems);
 }
 
 }  // namespace vz

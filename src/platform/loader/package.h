@@ -116,6 +116,13 @@ class Package : public std::enable_shared_from_this<Package> {
     std::optional<size_t> sceneIndex(std::string_view name) const;
     std::unique_ptr<SceneBuild> beginScene(size_t scene, Scene& target, ProblemSink sink) const;
     void checkAssets(std::vector<std::string>& problems) const;
+    // Whether problem only repeats that a buffer's data is missing or short, which that
+    // buffer's own problem line said: such lines are counted, not listed.
+    bool followsFromMissingData(std::string_view problem) const;
+    // The line that counts them.
+    static std::string missingDataFollowers(size_t count);
+    // Appends found to problems, those that follow from missing data counted in one line.
+    void list(std::vector<std::string> found, std::vector<std::string>& problems) const;
 
     std::filesystem::path path_;
     std::shared_ptr<const gltf::Document> document_;

@@ -67,6 +67,7 @@ struct Package::SceneBuild::State : FieldContext {
 
     // The node's path is built only for problems that are listed.
     void report(gltf::Index node, const std::string& what) {
+        if (package->followsFromMissingData(what)) return void(++followers);
         if (++reported > kMaxReported) return;
         sink("scene \"" + sceneName + "\" node \"" + package->nodePath(node) + "\": " + what);
     }
@@ -134,6 +135,8 @@ struct Package::SceneBuild::State : FieldContext {
         if (reported > kMaxReported)
             sink("scene \"" + sceneName + "\": ... and " + std::to_string(reported - kMaxReported) +
                  " more problems");
+        if (followers)
+            sink("scene \"" + sceneName + "\": " + Package::missingDataFollowers(followers));
     }
 
     void attachComponents(gltf::Index node, std::vector<Declared>& declared) {
@@ -267,6 +270,7 @@ struct Package::SceneBuild::State : FieldContext {
     size_t created = 0;
     bool finished = false;
     size_t reported = 0;
+    size_t followers = 0;                   // problems that only repeat that buffer data is missing
     gltf::Index bindingNode = gltf::kNone;  // where the field being bound is, for references
     std::string bindingField;
 };
