@@ -25,20 +25,17 @@ bool ending(TouchPhase phase) {
 
 void PointerEvents::update() {
     const Input& input = engine_.input();
-    if (input.hasMouse() || !mouse_.chain.empty())
-        moveTo(mouse_, input.hasMouse() ? hoveredAt(input.mouseOwnPosition()) : nullptr);
+    if (input.hasMouse()) moveTo(mouse_, hoveredAt(input.mouseOwnPosition()));
 
-    for (TouchHover& t : touches_) t.seen = false;
+    for (TouchHover& t : touches_) t.down = false;
     for (int i = 0; i < input.touchCount(); ++i) {
         const Touch& touch = input.getTouch(i);
         TouchHover& t = touchHover(touch.fingerId);
         moveTo(t.hover, ending(touch.phase) ? nullptr : hoveredAt(touch.position));
-        t.seen = !ending(touch.phase);
+        t.down = !ending(touch.phase);
     }
-    // A touch that went without an end (the engine's input was reset) leaves too.
-    for (TouchHover& t : touches_)
-        if (!t.seen) moveTo(t.hover, nullptr);
-    std::erase_if(touches_, [](const TouchHover& t) { return !t.seen; });
+    // Every touch shows its end before it goes, so an ended touch has left already.
+    std::erase_if(touches_, [](const TouchHover& t) { return !t.down; });
 }
 
 PointerEvents::TouchHover& PointerEvents::touchHover(int fingerId) {

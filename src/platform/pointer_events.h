@@ -48,7 +48,7 @@ class PointerEvents {
     };
     struct TouchHover {
         int fingerId;
-        bool seen;  // still among the frame's touches
+        bool down;  // among the frame's touches and not ending
         Hover hover;
     };
 
