@@ -130,8 +130,8 @@ class Canvas : public Component {
     // The enabled elements of this canvas on active objects, first drawn first (hierarchy
     // order); a nested canvas keeps its own. Empty while the canvas is not active.
     std::vector<Graphic*> graphics() const;
-    // The ray-test targets of this canvas under the screen point, topmost first: elements later
-    // in the hierarchy are drawn over earlier ones.
+    // The ray-test targets of this canvas under the screen point (on a world-space canvas, at
+    // its planeHit), topmost first: elements later in the hierarchy are drawn over earlier ones.
     std::vector<Graphic*> raycast(Vec2 screenPoint) const;
 
   private:
