@@ -98,6 +98,8 @@ Script lines ('#' starts a comment line; blank lines are ignored):
 
 Input lines, like sent commands, take effect at the start of the next frame, in order; a touch
 that begins and ends before that frame shows as began in it and as ended in the one after.
+Touches and the mouse (from its first mouse line on) are the pointers of the interface's
+pointer-enter and pointer-exit events, which run in the same frame.
 
 A sent command is queued and runs at the start of the next frame: it takes effect in the next
 "frames" or "step", and what it writes carries the number of the frame before. Commands still
@@ -117,6 +119,8 @@ Trace lines:
   image color=<r>,<g>,<b>,<a> sprite=<name or ->
                                     after the node line of an interface image: its colour
                                     and the name of the sprite it shows
+  text color=<r>,<g>,<b>,<a>        after those of an interface text: its colour (a fade shows
+                                    in the alpha, a size change in the node's scale)
   note: <text>, commands: <line>    what note and commands lines print
 
 Error lines: each names the script line it comes from as "error: line <n>: ", whether the
@@ -178,11 +182,19 @@ std::string describeAim(const vz::Engine& engine, const vz::VirtualCamera& c) {
            " prio=" + std::to_string(c.priority) + " live=" + (live ? "1" : "0");
 }
 
+std::string format(vz::Color c) {
+    return vz::formatFloat(c.r) + "," + vz::formatFloat(c.g) + "," + vz::formatFloat(c.b) + "," +
+           vz::formatFloat(c.a);
+}
+
 std::string describeImage(const vz::Image& image) {
-    const vz::Color c = image.color;
-    return "image color=" + vz::formatFloat(c.r) + "," + vz::formatFloat(c.g) + "," +
-           vz::formatFloat(c.b) + "," + vz::formatFloat(c.a) +
+    return "image color=" + format(image.color) +
            " sprite=" + (image.sprite ? image.sprite->name() : "-");
+}
+
+// Its colour only: a label's text may span lines.
+std::string describeText(const vz::Text& text) {
+    return "text color=" + format(text.color);
 }
 
 vz::TouchPhase touchPhase(std::string_view name) {
@@ -418,6 +430,7 @@ void SessionRunner::dump(std::string_view target) {
     if (auto* camera = o->getComponent<vz::VirtualCamera>())
         write(describeAim(viewer_.engine(), *camera));
     if (auto* image = o->getComponent<vz::Image>()) write(describeImage(*image));
+    if (auto* text = o->getComponent<vz::Text>()) write(describeText(*text));
 }
 
 void SessionRunner::listCommands(std::string_view target) {

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/pointer_events.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/render_hooks.h"
@@ -56,6 +57,7 @@ Engine::Engine()
       textureLoader_(std::make_unique<TextureLoader>(*assets_)),
       renderHooks_(std::make_unique<RenderHooks>(*this)),
       physics_(std::make_unique<Physics>()),
+      pointerEvents_(std::make_unique<PointerEvents>(*this)),
       sceneManager_(std::make_unique<SceneManager>(*this)) {}
 
 Engine::~Engine() {
@@ -479,6 +481,7 @@ void Engine::step(float dt) {
     time_->advance(dt);
     input_->beginFrame();
     runStarts();
+    pointerEvents_->update();
     runUpdates(false);
     resumeRoutines();
     tweens_->advance(time_->deltaTime, time_->unscaledDeltaTime);

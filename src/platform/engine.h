@@ -6,7 +6,8 @@
 //  1. queued host commands, in arrival order;
 //  2. time advances (scaled and unscaled delta, frame counter), input fed since the last frame
 //     takes effect;
-//  3. start() of components enabled since the last frame;
+//  3. start() of components enabled since the last frame, then the interface's pointer-enter
+//     and pointer-exit events (platform/pointer_events.h);
 //  4. update();
 //  5. routines resume;
 //  6. tweens advance, in creation order;
@@ -34,6 +35,7 @@ class FrameRenderer;
 class Input;
 class Log;
 class Physics;
+class PointerEvents;
 class Preferences;
 class RenderHooks;
 class Rig;
@@ -201,6 +203,7 @@ class Engine {
     std::unique_ptr<TextureLoader> textureLoader_;
     std::unique_ptr<RenderHooks> renderHooks_;
     std::unique_ptr<Physics> physics_;
+    std::unique_ptr<PointerEvents> pointerEvents_;
     FrameRenderer* renderer_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed

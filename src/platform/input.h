@@ -52,6 +52,10 @@ class Input {
     bool getMouseButtonDown(int button) const;
     bool getMouseButtonUp(int button) const;
     Vec2 mousePosition() const { return pointer_; }
+    // The mouse itself, apart from touches: present once a mouse move has been fed (hosts with
+    // only a touch screen feed none), at the position of the latest move.
+    bool hasMouse() const { return mouseSeen_; }
+    Vec2 mouseOwnPosition() const { return mouseAt_; }
     // "Mouse X", "Mouse Y" (pointer delta, scaled) and "Mouse ScrollWheel"; other names read 0.
     float getAxis(std::string_view name) const;
 

@@ -61,6 +61,7 @@ class Component : public Lifetime {
   private:
     friend class Object;
     friend class Engine;
+    friend class PointerEvents;
 
     // Its own or its object's destroy was requested: no more updates or routine steps.
     bool going() const;

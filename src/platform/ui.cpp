@@ -1,8 +1,11 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <utility>
 
+#include "platform/camera.h"
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -28,7 +31,8 @@ TypeBuilder<T>& graphicFields(TypeBuilder<T>& t) {
 VZ_REGISTER(Image, "Image", graphicFields(t).field("sprite", &Image::sprite))
 VZ_REGISTER(Text, "Text", graphicFields(t).field("text", &Text::text))
 VZ_REGISTER(Toggle, "Toggle", t.field("isOn", &Toggle::isOn_))
-VZ_REGISTER(Canvas, "Canvas", VZ_FIELDS(t, sortingOrder, behindScene, worldSpace, size))
+VZ_REGISTER(Canvas, "Canvas",
+            VZ_FIELDS(t, sortingOrder, behindScene, worldSpace, size, worldCamera))
 VZ_REGISTER(EventSystem, "EventSystem", (void)t)
 
 ScreenRect Graphic::screenRect(const Display& display) const {
@@ -65,15 +69,50 @@ void Toggle::addValueChangedListener(const Lifetime& owner, ValueChanged listene
 
 namespace {
 
-std::vector<Canvas*> activeCanvases(const Engine& engine, bool worldSpace) {
-    std::vector<Canvas*> canvases;
-    for (const auto& scene : engine.scenes())
-        scene->forEachObject([&](Object& o) {
-            for (Canvas* c : o.getComponents<Canvas>())
-                if (c->isActiveAndEnabled() && !o.destroying() && c->worldSpace == worldSpace)
-                    canvases.push_back(c);
+// Every object of the open scenes active in the hierarchy and not being destroyed, depth first,
+// roots in order; stack keeps its storage, so a warmed-up walk allocates nothing.
+template <typename Visit>
+void forEachActiveObject(const Engine& engine, std::vector<Object*>& stack, Visit&& visit) {
+    for (const auto& scene : engine.scenes()) {
+        const auto& roots = scene->roots();
+        stack.assign(roots.rbegin(), roots.rend());
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf() || o->destroying()) continue;
+            visit(*o);
+            stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+        }
+    }
+}
+
+// The enabled canvases of active objects, in scene order, into out.
+void collectCanvases(const Engine& engine, std::vector<Object*>& stack, std::vector<Canvas*>& out) {
+    out.clear();
+    forEachActiveObject(engine, stack, [&](Object& o) {
+        // The predicate gathers every canvas of the object without a list of its own.
+        o.getComponentWhere<Canvas>([&](Canvas& c) {
+            if (c.enabled()) out.push_back(&c);
+            return false;
         });
+    });
+}
+
+std::vector<Canvas*> activeCanvases(const Engine& engine, bool worldSpace) {
+    std::vector<Object*> stack;
+    std::vector<Canvas*> canvases;
+    collectCanvases(engine, stack, canvases);
+    std::erase_if(canvases, [&](const Canvas* c) { return c->worldSpace != worldSpace; });
     return canvases;
+}
+
+// Whether an element of canvas lies under the screen point; on a world-space canvas, under
+// where the ray meets its plane.
+bool under(const Canvas& canvas, const Graphic& g, Vec2 screenPoint,
+           const std::optional<Canvas::PlaneHit>& plane) {
+    if (!g.raycastTarget) return false;
+    if (canvas.worldSpace) return plane && canvas.worldRect(g).contains(plane->local);
+    return g.screenRect(canvas.engine().display()).contains(screenPoint);
 }
 
 }  // namespace
@@ -89,6 +128,27 @@ ScreenRect Canvas::worldRect(const Graphic& g) const {
     return {at(g.anchorMin, g.offsetMin), at(g.anchorMax, g.offsetMax)};
 }
 
+std::optional<Canvas::PlaneHit> Canvas::planeHit(Vec2 screenPoint) const {
+    return planeHit(screenPoint, Camera::main(engine()));
+}
+
+std::optional<Canvas::PlaneHit> Canvas::planeHit(Vec2 screenPoint, const Camera* main) const {
+    const Camera* camera = worldCamera ? worldCamera.get() : main;
+    if (!worldSpace || !camera) return std::nullopt;
+    const Ray ray = camera->screenPointToRay(screenPoint);
+    // In the canvas's own space the plane is z = 0; the map is affine, so the ray keeps its
+    // parameter, which is the world distance along the unit direction.
+    const Object& o = object();
+    const Vec3 from = o.inverseTransformPoint(ray.origin);
+    const Vec3 along = o.inverseTransformPoint(ray.origin + ray.direction) - from;
+    // Edge on (within rounding of the canvas's rotation) the plane shows nothing.
+    if (!(std::abs(along.z) > 1e-6f * along.magnitude())) return std::nullopt;
+    const float t = -from.z / along.z;
+    // Also refuses the NaN of a canvas scaled to nothing.
+    if (!(t >= camera->nearClip && t <= camera->farClip)) return std::nullopt;
+    return PlaneHit{{from.x + along.x * t, from.y + along.y * t}, t};
+}
+
 std::vector<Canvas*> Canvas::inDrawOrder(const Engine& engine) {
     std::vector<Canvas*> canvases = activeCanvases(engine, false);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
@@ -98,38 +158,77 @@ std::vector<Canvas*> Canvas::inDrawOrder(const Engine& engine) {
     return canvases;
 }
 
+void Canvas::collectGraphics(std::vector<Graphic*>& out, std::vector<Object*>& stack) const {
+    out.clear();
+    if (!isActiveAndEnabled()) return;
+    stack.assign(1, &object());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf()) continue;
+        // A nested canvas draws and tests its own elements.
+        if (o != &object() && o->getComponent<Canvas>()) continue;
+        o->getComponentWhere<Graphic>([&](Graphic& g) {
+            if (g.enabled()) out.push_back(&g);
+            return false;
+        });
+        stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+    }
+}
+
 std::vector<Graphic*> Canvas::graphics() const {
     std::vector<Graphic*> out;
-    if (!isActiveAndEnabled()) return out;
-    object().visitSubtree([&](Object& o) {
-        if (!o.activeSelf()) return false;
-        // A nested canvas draws and tests its own elements.
-        if (&o != &object() && o.getComponent<Canvas>()) return false;
-        for (Graphic* g : o.getComponents<Graphic>())
-            if (g->enabled()) out.push_back(g);
-        return true;
-    });
+    std::vector<Object*> stack;
+    collectGraphics(out, stack);
     return out;
 }
 
 std::vector<Graphic*> Canvas::raycast(Vec2 screenPoint) const {
     std::vector<Graphic*> hits;
-    const Display& display = engine().display();
+    std::optional<PlaneHit> plane;
+    if (worldSpace && !(plane = planeHit(screenPoint))) return hits;
     for (Graphic* g : graphics())
-        if (g->raycastTarget && g->screenRect(display).contains(screenPoint)) hits.push_back(g);
+        if (under(*this, *g, screenPoint, plane)) hits.push_back(g);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
 
-std::vector<Graphic*> EventSystem::raycastAll(Vec2 screenPoint) const {
-    const std::vector<Canvas*> canvases = Canvas::inDrawOrder(engine());
-    std::vector<Graphic*> hits;
-    // Topmost first: the canvas drawn last is tested first.
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        auto found = (*c)->raycast(screenPoint);
-        hits.insert(hits.end(), found.begin(), found.end());
+const std::vector<Graphic*>& InterfaceRaycast::at(const Engine& engine, Vec2 screenPoint) {
+    collectCanvases(engine, stack_, canvases_);
+    hits_.clear();
+    const Camera* main = nullptr;
+    bool mainFound = false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas& canvas = *canvases_[i];
+        if (canvas.worldSpace && !canvas.worldCamera && !mainFound) {
+            main = Camera::main(engine);
+            mainFound = true;
+        }
+        addCanvas(canvas, int(i), screenPoint, main);
     }
-    return hits;
+    std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) {
+        return std::tie(a.group, a.depth, a.canvas, a.element) <
+               std::tie(b.group, b.depth, b.canvas, b.element);
+    });
+    result_.clear();
+    for (const Hit& h : hits_) result_.push_back(h.graphic);
+    return result_;
+}
+
+void InterfaceRaycast::addCanvas(Canvas& canvas, int index, Vec2 screenPoint, const Camera* main) {
+    std::optional<Canvas::PlaneHit> plane;
+    if (canvas.worldSpace && !(plane = canvas.planeHit(screenPoint, main))) return;
+    canvas.collectGraphics(graphics_, stack_);
+    const int group = canvas.worldSpace ? 1 : (canvas.behindScene ? 2 : 0);
+    const float depth = plane ? plane->distance : -float(canvas.sortingOrder);
+    for (size_t e = 0; e < graphics_.size(); ++e)
+        if (under(canvas, *graphics_[e], screenPoint, plane))
+            hits_.push_back({graphics_[e], group, depth, -index, -int(e)});
+}
+
+std::vector<Graphic*> EventSystem::raycastAll(Vec2 screenPoint) const {
+    InterfaceRaycast ray;
+    return ray.at(engine(), screenPoint);
 }
 
 bool EventSystem::pointerOverTarget() const {

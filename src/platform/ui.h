@@ -1,7 +1,12 @@
 #pragma once
-// On-screen interface: elements drawn on screen-space canvases, and the ray test that tells
-// which of them lie under a screen point (docs/conventions.md, "Input" for screen positions).
+// On-screen interface: elements drawn on screen-space and world-space canvases, and the ray test
+// that tells which of them lie under a screen point (docs/conventions.md, "Input" for screen
+// positions, "Interface events" for the pointer events built on the ray test).
+//
+// Main thread only. Elements and canvases live as components of their objects; nothing here owns
+// them, and a ray test's results are valid until the hierarchy next changes.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 
 namespace vz {
 
+class Camera;
 class Display;
 class Engine;
 
@@ -86,7 +92,8 @@ class Toggle : public Component {
 
 // A canvas: the elements on objects below it are drawn over the scene, and its ray test finds
 // them. A world-space canvas instead lays its elements out in the plane of its object (a label
-// on a part of the vehicle): see worldRect.
+// on a part of the vehicle): see worldRect; its ray test follows the ray from its event camera
+// through the screen point to that plane.
 class Canvas : public Component {
     VZ_COMPONENT(Canvas)
   public:
@@ -95,10 +102,21 @@ class Canvas : public Component {
     // over the scene; such canvases are drawn before, and hit after, every other.
     bool behindScene = false;
     // Drawn in the scene, in the object's local XY plane, centred on its origin, reading
-    // correctly from its +Z side (x to the right, y up); it takes no part in screen drawing nor
-    // in the screen ray test.
+    // correctly from its +Z side (x to the right, y up); it takes no part in screen drawing.
     bool worldSpace = false;
     Vec2 size{1, 1};  // metres, for a world-space canvas: what its elements' anchors divide
+    // The camera a world-space canvas is hit through; unset (or destroyed): the main camera.
+    Ref<Camera> worldCamera;
+
+    // Where the ray from the event camera through a screen point meets a world-space canvas's
+    // plane: the point in the object's local XY plane and the distance along the ray.
+    struct PlaneHit {
+        Vec2 local;
+        float distance;
+    };
+    // Nothing for a screen-space canvas, without a camera, for a ray along the plane, or where
+    // the plane lies behind the camera or outside its clip range.
+    std::optional<PlaneHit> planeHit(Vec2 screenPoint) const;
 
     // Every active screen-space canvas of the open scenes, first drawn first: those behind the
     // scene, then the rest, each by sorting order, equal orders in scene order.
@@ -112,16 +130,53 @@ class Canvas : public Component {
     // The enabled elements of this canvas on active objects, first drawn first (hierarchy
     // order); a nested canvas keeps its own. Empty while the canvas is not active.
     std::vector<Graphic*> graphics() const;
-    // The ray-test targets of this canvas under the screen point, topmost first: elements later
-    // in the hierarchy are drawn over earlier ones.
+    // The ray-test targets of this canvas under the screen point (on a world-space canvas, at
+    // its planeHit), topmost first: elements later in the hierarchy are drawn over earlier ones.
     std::vector<Graphic*> raycast(Vec2 screenPoint) const;
+
+  private:
+    friend class InterfaceRaycast;
+    // main stands in for an unset event camera.
+    std::optional<PlaneHit> planeHit(Vec2 screenPoint, const Camera* main) const;
+    // graphics() into out, walking with stack; both keep their storage.
+    void collectGraphics(std::vector<Graphic*>& out, std::vector<Object*>& stack) const;
+};
+
+// The ray test over every active canvas of the open scenes, topmost first:
+//  1. screen-space canvases drawn over the scene, the one drawn last first (higher sorting
+//     order, then later in scene order);
+//  2. world-space canvases, nearest first along the ray from each one's event camera (equal
+//     distances: later in scene order first);
+//  3. canvases behind the scene, as in 1;
+// and within a canvas, the element drawn last first. One walk over every object per test; the
+// buffers are kept between tests, so a warmed-up test allocates nothing.
+class InterfaceRaycast {
+  public:
+    // Valid until the next test.
+    const std::vector<Graphic*>& at(const Engine& engine, Vec2 screenPoint);
+
+  private:
+    struct Hit {
+        Graphic* graphic;
+        int group;    // 0 screen overlay, 1 world space, 2 behind the scene
+        float depth;  // distance for world space; minus the sorting order otherwise
+        int canvas;   // minus the canvas's place in scene order
+        int element;  // minus the element's place on its canvas
+    };
+    void addCanvas(Canvas& canvas, int index, Vec2 screenPoint, const Camera* main);
+
+    std::vector<Object*> stack_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Graphic*> graphics_;
+    std::vector<Hit> hits_;
+    std::vector<Graphic*> result_;
 };
 
 // The ray test over every canvas, at a screen point or at the pointer.
 class EventSystem : public Component {
     VZ_COMPONENT(EventSystem)
   public:
-    // Topmost first: canvases by sorting order, then as each canvas orders its own.
+    // Topmost first, in InterfaceRaycast's order.
     std::vector<Graphic*> raycastAll(Vec2 screenPoint) const;
     // Some ray-test target lies under the pointer.
     bool pointerOverTarget() const;

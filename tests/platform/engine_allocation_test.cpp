@@ -7,9 +7,11 @@
 #include <new>
 
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/render_hooks.h"
 #include "platform/rig.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 #include "support/core_fixture.h"
 
 #ifndef __SANITIZE_ADDRESS__
@@ -72,6 +74,37 @@ TEST_F(EngineAllocationTest, AWarmedUpFrameWithTheRigAndRenderHooksAllocatesNoth
     steps(10, 0.02f);
     EXPECT_EQ(allocationsOnThisThread - before, 0);
     EXPECT_EQ(counter.mainRenders, 15);
+#endif
+}
+
+// The pointer passes of a hovering mouse and a held touch: a ray test each over a screen-space
+// and a world-space canvas, the hovered elements unchanged.
+TEST_F(EngineAllocationTest, AWarmedUpFrameWithPointersOverTheInterfaceAllocatesNothing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#else
+    engine().display().setResolution(1000, 500, true);
+    make("MainCamera").addComponent<vz::Camera>();
+    vz::Object& hud = make("Hud");
+    hud.addComponent<vz::Canvas>();
+    make("Panel", &hud).addComponent<vz::Image>().anchorMax = {0.5f, 1};
+    vz::Object& label = make("Label");
+    label.setLocalPosition({0, 0, 5});
+    label.addComponent<vz::Canvas>().worldSpace = true;
+    make("Icon", &label).addComponent<vz::Image>();
+    vz::Input& input = engine().input();
+    input.touch(1, vz::TouchPhase::Began, {500, 250});
+    for (int i = 0; i < 5; ++i) {
+        input.mouseMove({100 + float(i), 100});
+        viewer.step(0.02f);
+    }
+
+    const long long before = allocationsOnThisThread;
+    for (int i = 0; i < 10; ++i) {
+        input.mouseMove({200 + float(i), 100});
+        viewer.step(0.02f);
+    }
+    EXPECT_EQ(allocationsOnThisThread - before, 0);
 #endif
 }
 
