@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/camera.h"
 #include "platform/scene_manager.h"
 #include "render/Renderer.h"
 // X11's macros clash with names in the headers above: its headers come last.
@@ -43,6 +44,7 @@ void PreviewLoop::run(int firstLine) {
         if (Clock::now() < due) continue;
         runner_.stepFrame(std::chrono::duration<float>(period()).count());
         updateTitle();
+        updateNote(false);
         // A slow frame starts the next period late rather than rushing to catch up.
         due = std::max(due + period(), Clock::now());
     }
@@ -60,6 +62,7 @@ bool PreviewLoop::handleEvents() {
     XEvent event;
     while (window_->nextEvent(event)) {
         if (window_->isCloseRequest(event)) return false;
+        if (PreviewWindow::isExpose(event)) updateNote(true);
         act(input_->handle(event));
     }
     return !quit_;
@@ -93,6 +96,16 @@ void PreviewLoop::screenshot() {
     if (runner_.stats().snapshots.size() > before)
         std::cerr << "vzviewer: screenshot written to "
                   << std::filesystem::absolute(runner_.stats().snapshots.back()).string() << '\n';
+}
+
+void PreviewLoop::updateNote(bool exposed) {
+    const bool camera = vz::Camera::main(runner_.viewer().engine()) != nullptr;
+    if (camera || (noted_ && !exposed)) {
+        noted_ = !camera;
+        return;
+    }
+    noted_ = true;
+    window_->showNote("Nothing to draw: the scene \"" + scene_ + "\" has no camera.");
 }
 
 void PreviewLoop::updateTitle() {

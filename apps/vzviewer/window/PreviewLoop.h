@@ -41,6 +41,8 @@ class PreviewLoop {
     void screenshot();
     // The title names the active scene.
     void updateTitle();
+    // Without a camera nothing is drawn: the window says so rather than keep the last frame.
+    void updateNote(bool exposed);
     Clock::duration period() const;
 
     SessionRunner& runner_;
@@ -52,6 +54,7 @@ class PreviewLoop {
     int screenshots_ = 0;
     bool quit_ = false;
     std::string scene_;
+    bool noted_ = false;  // the no-camera note is up
     HelpOverlay help_;
 };
 

@@ -2,14 +2,15 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vzviewer {
 
 namespace {
 
-constexpr long kEvents =
-    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask;
+constexpr long kEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                         StructureNotifyMask | ExposureMask;
 
 }  // namespace
 
@@ -44,6 +45,19 @@ void* PreviewWindow::nativeWindow() const {
 
 void PreviewWindow::setTitle(const std::string& title) {
     XStoreName(display_, window_, title.c_str());
+    XFlush(display_);
+}
+
+void PreviewWindow::showNote(const std::string& text) {
+    XWindowAttributes size;
+    XGetWindowAttributes(display_, window_, &size);
+    XClearWindow(display_, window_);
+    GC gc = XCreateGC(display_, window_, 0, nullptr);
+    XSetForeground(display_, gc, WhitePixel(display_, DefaultScreen(display_)));
+    // The core font's glyphs are about 6 pixels wide: centred closely enough.
+    const int x = std::max(8, size.width / 2 - int(text.size()) * 3);
+    XDrawString(display_, window_, gc, x, size.height / 2, text.c_str(), int(text.size()));
+    XFreeGC(display_, gc);
     XFlush(display_);
 }
 

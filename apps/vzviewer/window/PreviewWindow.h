@@ -20,6 +20,11 @@ class PreviewWindow {
     // The display connection's descriptor, readable when events arrive.
     int connection() const { return ConnectionNumber(display_); }
     void setTitle(const std::string& title);
+    // Clears the window and writes text in its middle: what it shows while the renderer draws
+    // nothing (no camera), instead of the last frame drawn.
+    void showNote(const std::string& text);
+    // Whether event asks for the window's contents again (uncovered, mapped).
+    static bool isExpose(const XEvent& event) { return event.type == Expose; }
     // The next event already received, without waiting; false when there is none.
     bool nextEvent(XEvent& event);
     // Whether event asks the window to close (the window manager's close button).
