@@ -70,6 +70,7 @@ TEST_F(CameraRotateInCarTest, TheOffsetFromTouchDownSetsTheTurnClampedToMaxSpeed
 
 TEST_F(CameraRotateInCarTest, OnlyFramesWithMovementTurnAndEachIsLogged) {
     CameraRotateInCar& c = seat();
+    c.yDeg = 10;  // exactly, for the log
     press({500, 300});
     dragBy({100, 0}, 3);
     EXPECT_NEAR(c.xDeg, 90 - 120, 1e-3);

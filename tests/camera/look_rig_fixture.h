@@ -25,6 +25,7 @@ class LookRig : public CoreTest {
 
     LookRig() {
         engine().display().setResolution(1000, 500, true);
+        input().mouseMove({500, 250});  // off the button until a test moves it
         engine().build([&] {
             vz::Object& main = make("MainCamera");
             main.addComponent<vz::Camera>();
@@ -104,6 +105,12 @@ class LookRig : public CoreTest {
     void secondFinger(vz::Vec2 p) {
         input().touch(1, vz::TouchPhase::Began, p);
         frame();
+    }
+    // Both fingers up (two frames).
+    void liftFingers() {
+        input().touch(0, vz::TouchPhase::Ended, start);
+        input().touch(1, vz::TouchPhase::Ended, start);
+        frames(2);
     }
     // ViewB takes over with a blend far longer than any test; blending from the next frame.
     void startBlend() {

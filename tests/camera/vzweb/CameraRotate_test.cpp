@@ -119,6 +119,7 @@ TEST_F(WebCameraRotateTest, PinchStepsAreAFractionOfTheDistanceWithinTheLimits) 
         frames(2);  // held still
         EXPECT_NEAR(c.desiredDistance, k.distances[3], 1e-3);
         EXPECT_NEAR(c.xDeg, 120, 1e-3);  // two fingers never turn
+        liftFingers();
     }
 }
 
@@ -144,6 +145,7 @@ TEST_F(WebCameraRotateTest, DampingSetsHowFastTheCameraFollows) {
         frame();
         expectPlacedAt(c, vz::nlerp(from, c.desiredRotation, k.turnShare), k.distance);
         EXPECT_NEAR(c.currentDistance, k.distance, 1e-3);
+        liftFingers();
     }
 }
 
