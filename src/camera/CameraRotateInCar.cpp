@@ -26,7 +26,7 @@ void CameraRotateInCar::onEnable() {
     const vz::Vec3 start = startRotation.eulerAngles();
     yDeg = start.x;
     xDeg = start.y;
-    // The start rotation was local; as the component has always done, it comes back as world.
+    // Recorded local, restored as world: the same for a seat camera under an unturned rig.
     object().setRotation(startRotation);
     object().setLocalPosition(motopos);
 }
