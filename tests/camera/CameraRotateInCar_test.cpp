@@ -68,6 +68,28 @@ TEST_F(CameraRotateInCarTest, TheOffsetFromTouchDownSetsTheTurnClampedToMaxSpeed
     }
 }
 
+// The mouse drags only with the primary button held, and only while no finger is down.
+TEST_F(CameraRotateInCarTest, OtherButtonsAndAPlainPointerTurnNothing) {
+    struct Case {
+        const char* name;
+        int button;  // held while the pointer moves; -1 for none
+    };
+    for (Case k : {Case{"no button", -1}, Case{"secondary", 1}, Case{"middle", 2}}) {
+        SCOPED_TRACE(k.name);
+        CameraRotateInCar& c = seat();
+        input().mouseMove({500, 300});
+        if (k.button >= 0) input().mouseButton(k.button, true);
+        frame();
+        for (float x : {600.0f, 601.0f}) {
+            input().mouseMove({x, 300});
+            frame();
+        }
+        EXPECT_NEAR(c.xDeg, 90, 1e-3);
+        if (k.button >= 0) input().mouseButton(k.button, false);
+        frame();
+    }
+}
+
 TEST_F(CameraRotateInCarTest, OnlyFramesWithMovementTurnAndEachIsLogged) {
     CameraRotateInCar& c = seat();
     c.yDeg = 10;  // exactly, for the log
