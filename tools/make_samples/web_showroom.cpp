@@ -15,9 +15,9 @@ The vehicle of "Gen1Showroom", at the same paths, on the showroom floor as the w
 it: no command surface, no view controller. "WebCamera", the only virtual camera, carries the web
 orbit camera `my.vzweb.CameraRotate`: one finger (or the held mouse button) turns it about
 "LookTarget" like a joystick, two fingers pinch its distance between 4 and 12. It starts 8 from
-the target at pitch 15 and yaw 120, in front of the left side, and its aim takes no input: the
-orbit camera turns the object itself. The interface canvas "UI" is the one whose elements under
-the pointer stop the drag.
+the target at pitch 15 and yaw 120, ahead of the vehicle on its left, and its aim takes no
+input: the orbit camera turns the object itself. The interface canvas "UI" is the one whose
+elements under the pointer stop the drag.
 )";
 
 // Where the orbit starts: pitch, yaw and distance from the target.
