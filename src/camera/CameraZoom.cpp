@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "camera/Gestures.h"
 #include "camera/Limits.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -17,7 +18,6 @@ VZ_REGISTER(CameraZoom, "CameraZoom",
 namespace {
 
 constexpr float kScrollDeadZone = 0.05f;
-constexpr float kPinchDeadZone = 180;  // pixels of spread change since the second touch
 constexpr float kDistanceSettled = 0.01f;
 constexpr float kDistanceMoveTime = 1;
 // Looking left or steeply down inside, the camera moves back to its seat.
@@ -25,10 +25,6 @@ constexpr float kLowestForwardTilt = -25;
 constexpr float kBackMoveTime = 1;
 constexpr float kForwardMoveTime = 0.1f;
 constexpr float kMoveTimeShrink = 1;  // seconds for the move time to shrink back
-
-float spread(vz::Vec2 a, vz::Vec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 }  // namespace
 
@@ -110,23 +106,15 @@ void CameraZoom::ZoomOnPC() {
 }
 
 void CameraZoom::ZoomOnPhone() {
-    const vz::Input& input = engine().input();
-    const vz::Touch& first = input.getTouch(0);
-    const vz::Touch& second = input.getTouch(1);
-    if (second.phase == vz::TouchPhase::Began) {
-        oldPosition1 = first.position;
-        oldPosition2 = second.position;
-    }
-    if (first.phase != vz::TouchPhase::Moved && second.phase != vz::TouchPhase::Moved) return;
-    const float d = spread(first.position, second.position) - spread(oldPosition1, oldPosition2);
-    if (std::abs(d) <= kPinchDeadZone) return;
-    const bool spreading = d > 0;
+    const std::optional<bool> spreading =
+        pinchSpreading(engine().input(), oldPosition1, oldPosition2);
+    if (!spreading) return;
     if (isInnerZoom) {
         const float k = zoomSpeedin * zoomSpeedinAPI;
-        stepInside(spreading ? k : -k);
+        stepInside(*spreading ? k : -k);
     } else {
         const float f = zoomSpeed * zoomSpeedAPI;
-        stepOutside(desiredDistance * (spreading ? 1 - f : 1 + f));
+        stepOutside(desiredDistance * (*spreading ? 1 - f : 1 + f));
     }
 }
 

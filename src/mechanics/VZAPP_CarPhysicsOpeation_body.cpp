@@ -18,16 +18,6 @@ constexpr float kRollTime = 5;
 using parts::kBackRollDrawn;
 using parts::kFrontRollDrawn;
 
-// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
-vz::Quat nlerp(vz::Quat a, vz::Quat b, float t) {
-    t = vz::clamp01(t);
-    const float sign = vz::dot(a, b) < 0 ? -1.0f : 1.0f;
-    const float s = 1 - t;
-    const float k = t * sign;
-    return vz::Quat{a.x * s + b.x * k, a.y * s + b.y * k, a.z * s + b.z * k, a.w * s + b.w * k}
-        .normalized();
-}
-
 }  // namespace
 
 // ---- Tailgate
@@ -63,7 +53,8 @@ void VZAPP_CarPhysicsOpeation::OnClickTrunkLid(float index) {
     const vz::Vec3 scale = vz::Vec3::one() + (Trunkscale - vz::Vec3::one()) * vz::clamp01(c);
     TtrunkLid1 = tweens.localScale(*vz::checked(Trunkbar, 0), scale, time);
     TtrunkLid3 = tweens.localScale(*vz::checked(Trunkbar, 1), scale, time);
-    const vz::Quat q = nlerp(vz::Quat::euler(TrunkrotationMoto), vz::Quat::euler(Trunkrotation), c);
+    const vz::Quat q =
+        vz::nlerp(vz::Quat::euler(TrunkrotationMoto), vz::Quat::euler(Trunkrotation), c);
     TtrunkLid2 = tweens.localRotateQuat(*Trunkbar[0], q, time);
     TtrunkLid4 = tweens.localRotateQuat(*Trunkbar[1], q, time);
 }

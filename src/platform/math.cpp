@@ -154,6 +154,15 @@ Quat slerp(Quat a, Quat b, float t) {
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+Quat nlerp(Quat a, Quat b, float t) {
+    t = clamp01(t);
+    const float sign = dot(a, b) < 0 ? -1.0f : 1.0f;
+    const float s = 1 - t;
+    const float k = t * sign;
+    return Quat{a.x * s + b.x * k, a.y * s + b.y * k, a.z * s + b.z * k, a.w * s + b.w * k}
+        .normalized();
+}
+
 bool operator==(Color a, Color b) {
     float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
     return dr * dr + dg * dg + db * db + da * da < kVecEpsilonSq;

@@ -82,6 +82,8 @@ struct Quat {
 
 float dot(Quat a, Quat b);
 Quat slerp(Quat a, Quat b, float t);
+// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
+Quat nlerp(Quat a, Quat b, float t);
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;

@@ -508,6 +508,12 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     // The first-generation part: its showroom loads and the front seats lie down.
     EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:Gen1Showroom")));
     EXPECT_THAT(r.out, Contains(HasSubstr("PassengerSeatBack active=1 pos=0.2,0.1,0 rot=0,0,347")));
+    // The look-around from the driver's seat, then the web showroom's orbit camera.
+    EXPECT_THAT(r.out, Contains(HasSubstr("CameraRig/DriverLookAround active=1 pos=-0.15,1.15,0.42 "
+                                          "rot=352,262,0")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:WebShowroom")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("CameraRig/WebCamera active=1 pos=-4.542,2.871,6.252 "
+                                          "rot=15,144,0")));
 }
 
 TEST(VzviewerExecutable, DumpOfAnInterfaceImageAddsItsColourAndSprite) {

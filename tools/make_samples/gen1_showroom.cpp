@@ -1,6 +1,7 @@
 #include "gen1_showroom.h"
 
 #include "fields.h"
+#include "gen1_look_around.h"
 #include "gen1_vehicle.h"
 #include "showroom_parts.h"
 
@@ -192,6 +193,7 @@ void addGen1Showroom(Package& pkg) {
                                         {"camerasVirtuals", field::nodes(rig.views)},
                                         {"brain", field::node(*rig.mainCamera)}});
     addOrbitAndZoom(*rig.root, ui, "");
+    addSeatLookAround(*rig.root, ui);
 }
 
 }  // namespace samples

@@ -3,6 +3,7 @@
 #include "gen1_showroom.h"
 #include "gen2_showroom.h"
 #include "loader_test_scene.h"
+#include "web_showroom.h"
 
 namespace samples {
 namespace {
@@ -138,6 +139,7 @@ Package makeVehiclePackage() {
     addGen2Showroom(pkg);
     addLoaderTest(pkg);
     addGen1Showroom(pkg);
+    addWebShowroom(pkg);
     return pkg;
 }
 
