@@ -1,6 +1,7 @@
 #include "gen1_showroom.h"
 
 #include "fields.h"
+#include "gen1_surroundings.h"
 #include "gen1_vehicle.h"
 #include "showroom_parts.h"
 
@@ -192,6 +193,7 @@ void addGen1Showroom(Package& pkg) {
                                         {"camerasVirtuals", field::nodes(rig.views)},
                                         {"brain", field::node(*rig.mainCamera)}});
     addOrbitAndZoom(*rig.root, ui, "");
+    addGen1Surroundings(pkg, scene, {api, physics, v, lightFields(v)});
 }
 
 }  // namespace samples
