@@ -435,6 +435,12 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     // The first-generation part: its showroom loads and the front seats lie down.
     EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:Gen1Showroom")));
     EXPECT_THAT(r.out, Contains(HasSubstr("PassengerSeatBack active=1 pos=0.2,0.1,0 rot=0,0,347")));
+    // Its surroundings: a road and a weather copy at the scene root, the second weather step
+    // removing the first; a colour of two pieces stops with one error line.
+    EXPECT_THAT(r.out, Contains(HasSubstr("node RoadAsphalt/RoadAsphaltSurface active=1")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("node WeatherSnow/WeatherSnowVeil active=1")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("no object \"WeatherRain/WeatherRainVeil\" to dump")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("error: APIControl.SetAmbientColor: a colour is red")));
 }
 
 TEST(VzviewerExecutable, DumpOfAnInterfaceImageAddsItsColourAndSprite) {

@@ -113,6 +113,9 @@ TEST_F(AmbientTest, BadTextsWriteOneErrorLineAndChangeNoMaterial) {
         EXPECT_THAT(lines[0], StartsWith(std::string("APIControl.") + c.op + ": "));
         EXPECT_EQ(properties(), before);
     }
+    EXPECT_THAT(command("SetAmbientColor", "255,128"),
+                ElementsAre("APIControl.SetAmbientColor: a colour is red, green and blue; got 2 "
+                            "pieces"));
 }
 
 TEST(AmbientWithoutLight, ASurfaceWithoutTheLightStopsWithOneErrorLine) {
