@@ -1,5 +1,6 @@
 #include "host/APIControl.h"
 
+#include "appearance/Ambientlight.h"
 #include "appearance/MatSwitch.h"
 #include "base/VZNativeCaller.h"
 #include "camera/CamRigController.h"
@@ -18,7 +19,7 @@ VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, CPO, CMC, MS, AC
                    OnclickRVBTopcover, GoinToOut, GoinToDrv, GoinToRow2Car, GoinToRow2CarL,
                    GoinToRow3Car, InitIndrv, GetCamState, SetCamRotSpeed, SetRevertRotate,
                    SetOutsideFOV, SetInsideFOV, SetZoomState, SetCamZoomSpeed,
-                   SetCamZoomSpeedInside))
+                   SetCamZoomSpeedInside, SetAmbientPow, SetAmbientColor))
 
 void APIControl::onCreate() {
     initALL();
@@ -30,8 +31,7 @@ void APIControl::CallJs(const std::string& str) {
 }
 
 void APIControl::initALL() {
-    // The ambient light (ALC) would be taken from this object first; it is not connected yet,
-    // and nothing here reads it.
+    ALC = object().getComponent<Ambientlight>();
     if (MS) MS->inition();
     if (!CMC) CMC = mainCameraParent().getComponent<CamRigController>();
     takeHotspotSet();

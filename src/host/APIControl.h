@@ -8,6 +8,7 @@
 #include "host/CommandSurface.h"
 #include "platform/registry.h"
 
+class Ambientlight;
 class AnimationControl;
 class CamRigController;
 class CameraZoom;
@@ -89,8 +90,12 @@ class APIControl : public CommandSurface<APIControl> {
     void SetCamZoomSpeed(const std::string& percent);
     void SetCamZoomSpeedInside(const std::string& percent);
 
-    // The hotspot set (C3D, BTNC), dimension lines, radar and ambient light (ALC) come with
-    // their components.
+    // Ambient light (APIControl_ambient.cpp), through the Ambientlight on this object: a decimal
+    // strength, and red, green and blue as integers joined by ','.
+    void SetAmbientPow(const std::string& str);
+    void SetAmbientColor(const std::string& str);
+
+    // The hotspot set (C3D, BTNC), dimension lines and radar come with their components.
     vz::Ref<CarPhysicsOpeation> CPO;
     vz::Ref<CamRigController> CMC;  // when unset, the one on the main camera's parent
     vz::Ref<MatSwitch> MS;          // may be unset
@@ -112,6 +117,7 @@ class APIControl : public CommandSurface<APIControl> {
     // 3 row 3.
     void selectSeatButton(int seatButton);
 
+    vz::Ref<Ambientlight> ALC;  // taken from this object by initALL
     bool needIndrv = false;
     int temp = 0;   // the last door or window number toggled
     int temp2 = 0;  // unused

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/HostCycleSteps.h"
 #include "lighting/VZAPP_CarLight.h"
 #include "mechanics/VZAPP_CarPhysicsOpeation.h"
 #include "platform/engine.h"
@@ -13,20 +14,8 @@ VZ_REGISTER(VZAPP_HostCycleReceiver, "VZAPP_HostCycleReceiver",
             VZ_OPS(t, AndroidChangeWeather, AndroidChangeRoad, AndroidChangeCarSkin,
                    AndroidChangeCarPhysicsOpeation, AndroidOpenDoor))
 
-namespace {
-
-constexpr const char* kStepLabel = "AndroidOpenDoor:";
-constexpr int32_t kWeathers = 6;
-constexpr int32_t kRoads = 4;
-constexpr int32_t kSkins = 5;
-constexpr int32_t kPhysicsSteps = 4;  // values 0 to 4 are logged; 1 toggles the tailgate
-
-// The next value of a counter that shows "none" (-1) once it reaches its limit.
-void advance(int32_t& counter, int32_t limit) {
-    counter = counter + 1 >= limit ? -1 : counter + 1;
-}
-
-}  // namespace
+using hostcycle::advance;
+using hostcycle::kStepLabel;
 
 void VZAPP_HostCycleReceiver::onCreate() {
     _CarLight = object().getComponent<VZAPP_CarLight>();
@@ -35,26 +24,23 @@ void VZAPP_HostCycleReceiver::onCreate() {
 
 void VZAPP_HostCycleReceiver::AndroidChangeWeather() {
     engine().log().error("AndroidChangeWeather:");
-    advance(weatherIndex, kWeathers);
+    advance(weatherIndex, hostcycle::kWeathers);
 }
 
 void VZAPP_HostCycleReceiver::AndroidChangeRoad() {
     engine().log().error(kStepLabel);
-    advance(roadIndex, kRoads);
+    advance(roadIndex, hostcycle::kRoads);
 }
 
 void VZAPP_HostCycleReceiver::AndroidChangeCarSkin() {
     engine().log().error(kStepLabel);
-    advance(skinIndex, kSkins);
+    advance(skinIndex, hostcycle::kSkins);
 }
 
 void VZAPP_HostCycleReceiver::AndroidChangeCarPhysicsOpeation() {
-    ++physicsIndex;
-    engine().log().error(kStepLabel + std::to_string(physicsIndex));
-    if (physicsIndex >= kPhysicsSteps)
-        physicsIndex = -1;
-    else if (physicsIndex == 1)
-        _CarPhysicsOpeation->OnClickTrunkLid();
+    const int32_t value = hostcycle::advancePhysics(physicsIndex);
+    engine().log().error(kStepLabel + std::to_string(value));
+    if (value == 1) _CarPhysicsOpeation->OnClickTrunkLid();
 }
 
 void VZAPP_HostCycleReceiver::AndroidOpenDoor() {

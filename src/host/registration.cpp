@@ -5,6 +5,7 @@
 #include "host/Controller.h"
 #include "host/DataCache.h"
 #include "host/FingerController.h"
+#include "host/HostCycleReceiver.h"
 #include "host/PositionSet.h"
 #include "host/SceneLoader.h"
 #include "host/ShowHideCanvas.h"
@@ -15,8 +16,9 @@
 #include "platform/registry.h"
 
 void registerHostTypes() {
-    vz::registerTypes<APIControl, Constants, Controller, DataCache, FingerController, PositionSet,
-                      SceneLoader, ShowHideCanvas, TestBtn, Vz::vzapp::VZAPP_APIControl,
-                      Vz::vzapp::VZAPP_HostCycleReceiver, Vz::vzapp::TestBtn>();
+    vz::registerTypes<APIControl, Constants, Controller, DataCache, FingerController,
+                      HostCycleReceiver, PositionSet, SceneLoader, ShowHideCanvas, TestBtn,
+                      Vz::vzapp::VZAPP_APIControl, Vz::vzapp::VZAPP_HostCycleReceiver,
+                      Vz::vzapp::TestBtn>();
     SceneLoader::registerBaseScene();
 }

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "appearance/Ambientlight.h"
 #include "appearance/MatSwitch.h"
 #include "appearance/MatSwitchDetail.h"
 #include "appearance/vzapp/MatSwitch.h"
@@ -64,6 +66,7 @@ struct Snapshot {
     vz::AAMode mode;
     bool isInCar;
     std::vector<float> camera;  // first generation: views' fields of view and look speeds, zoom
+    vz::Material::Properties ambient;  // the first generation's ambient light's material
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -94,6 +97,7 @@ class CommandSweep : public vztest::CoreTest {
             crc->Mask = &make("Mask").addComponent<vz::Image>();
             gen1->CMC = crc;
             gen1->CZ = &rig1.addComponent<CameraZoom>();
+            gen1->object().addComponent<Ambientlight>().mats = {ambientMat.get()};
         });
     }
 
@@ -121,6 +125,7 @@ class CommandSweep : public vztest::CoreTest {
         for (const auto& view : crc->camerasVirtuals)
             s.camera.insert(s.camera.end(), {view->fieldOfView, view->pan.maxSpeed});
         s.camera.insert(s.camera.end(), {gen1->CZ->zoomSpeedAPI, gen1->CZ->zoomSpeedinAPI});
+        s.ambient = ambientMat->properties();
         return s;
     }
 
@@ -163,22 +168,24 @@ class CommandSweep : public vztest::CoreTest {
     APIControl* gen1 = nullptr;
     CamRigController* crc = nullptr;
     vz::Antialiasing* aa = nullptr;
+    std::shared_ptr<vz::Material> ambientMat = std::make_shared<vz::Material>("Ambient");
 };
 
 // Commands whose text must be a number (or a list of numbers): the hostile texts but " 5 ",
 // negative and largest integers, the decimal limits and the number lists fail there, and so does
 // "1e309" but as hexadecimal, where it is a colour.
 bool mustFail(const std::string& op, const std::string& text) {
+    if (op == "SetAmbientColor") return true;  // none is three integers joined by ','
     static const std::set<std::string> numeric = {
         "SetFPS",           "SetMSAA",         "SwithAntialiasing",
         "SetCameraBGColor", "SetResolution",   "ControlCarMats",
         "SetCamRotSpeed",   "SetCamZoomSpeed", "SetCamZoomSpeedInside",
-        "SetOutsideFOV",    "SetInsideFOV"};
-    static const std::set<std::string> decimal = {"SetOutsideFOV", "SetInsideFOV"};
+        "SetOutsideFOV",    "SetInsideFOV",    "SetAmbientPow"};
+    static const std::set<std::string> decimal = {"SetOutsideFOV", "SetInsideFOV", "SetAmbientPow"};
     static const std::set<std::string> signedNumber = {
         "SetFPS",         "SetMSAA",         "SwithAntialiasing",
         "SetCamRotSpeed", "SetCamZoomSpeed", "SetCamZoomSpeedInside",
-        "SetOutsideFOV",  "SetInsideFOV"};
+        "SetOutsideFOV",  "SetInsideFOV",    "SetAmbientPow"};
     if (!numeric.count(op)) return false;
     if (text == " 5 ") return op == "SetResolution" || op == "ControlCarMats";
     if (text == "-1" || text == "-2147483648" || text == "2147483647")

@@ -514,6 +514,12 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:WebShowroom")));
     EXPECT_THAT(r.out, Contains(HasSubstr("CameraRig/WebCamera active=1 pos=-4.542,2.871,6.252 "
                                           "rot=15,144,0")));
+    // Its surroundings: a road and a weather copy at the scene root, the second weather step
+    // removing the first; a colour of two pieces stops with one error line.
+    EXPECT_THAT(r.out, Contains(HasSubstr("node RoadAsphalt/RoadAsphaltSurface active=1")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("node WeatherSnow/WeatherSnowVeil active=1")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("no object \"WeatherRain/WeatherRainVeil\" to dump")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("APIControl.SetAmbientColor: a colour is red")));
 }
 
 TEST(VzviewerExecutable, DumpOfAnInterfaceImageAddsItsColourAndSprite) {

@@ -2,6 +2,7 @@
 
 #include "fields.h"
 #include "gen1_look_around.h"
+#include "gen1_surroundings.h"
 #include "gen1_vehicle.h"
 #include "showroom_parts.h"
 
@@ -194,6 +195,7 @@ void addGen1Showroom(Package& pkg) {
                                         {"brain", field::node(*rig.mainCamera)}});
     addOrbitAndZoom(*rig.root, ui, "");
     addSeatLookAround(*rig.root, ui);
+    addGen1Surroundings(pkg, scene, {api, physics, v, lightFields(v)});
 }
 
 }  // namespace samples

@@ -29,6 +29,15 @@ float toLinear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
+// The ambient tint is a gain on the surface colour, not a colour to show: its channels are
+// taken as they are (4 adds four times the surface colour); a negative channel or strength adds
+// nothing.
+float3 ambientGain(Color tint, float power) {
+    power = std::max(power, 0.0f);
+    const auto gain = [power](float c) { return std::max(c, 0.0f) * power; };
+    return {gain(tint.r), gain(tint.g), gain(tint.b)};
+}
+
 struct Surface {
     Color base = Color::white();
     std::shared_ptr<Texture> map;
@@ -47,9 +56,7 @@ Surface surfaceOf(const Material& m) {
         if (const Color* c = first<Color>(m, {name})) s.emissive += SurfaceMaterials::linear(*c);
     const Color* tint = first<Color>(m, {"_Ambientlaightcolor"});
     const float* power = first<float>(m, {"_Ambientpow"});
-    if (tint || power)
-        s.ambient =
-            SurfaceMaterials::linear(tint ? *tint : Color::white()) * (power ? *power : 1.0f);
+    if (tint || power) s.ambient = ambientGain(tint ? *tint : Color::white(), power ? *power : 1);
     if (const float* metallic = first<float>(m, {"_Metallic"})) s.metallic = *metallic;
     if (const float* roughness = first<float>(m, {"_Roughness"}))
         s.roughness = *roughness;
