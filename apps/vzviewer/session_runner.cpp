@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/loader/package.h"
 #include "platform/parse.h"
+#include "platform/particles.h"
 #include "platform/rig.h"
 #include "platform/scene_manager.h"
 #include "platform/texture.h"
@@ -61,7 +62,8 @@ Script lines ('#' starts a comment line; blank lines are ignored):
                                     passed (time scale aside: it counts unscaled time)
   dump <path-or-name>               print the object's state; a text with '/' is a path from
                                     the scene root, a bare name the first object of that name
-                                    (inactive ones included)
+                                    (inactive ones included); a particle system adds whether
+                                    it plays and emits, and its particle count
   touch <id> <phase> <x> <y>        a touch event: finger id, phase (began, moved, stationary,
                                     ended or cancelled), screen position in pixels from the
                                     bottom-left corner
@@ -154,6 +156,12 @@ std::string describeImage(const vz::Image& image) {
     return "image color=" + vz::formatFloat(c.r) + "," + vz::formatFloat(c.g) + "," +
            vz::formatFloat(c.b) + "," + vz::formatFloat(c.a) +
            " sprite=" + (image.sprite ? image.sprite->name() : "-");
+}
+
+std::string describeParticles(const vz::ParticleSystem& system) {
+    return std::string("particles playing=") + (system.isPlaying() ? "1" : "0") +
+           " emitting=" + (system.isEmitting() ? "1" : "0") +
+           " count=" + std::to_string(system.particleCount());
 }
 
 vz::TouchPhase touchPhase(std::string_view name) {
@@ -344,6 +352,7 @@ void SessionRunner::dump(std::string_view target) {
     if (auto* camera = o->getComponent<vz::VirtualCamera>())
         write(describeAim(viewer_.engine(), *camera));
     if (auto* image = o->getComponent<vz::Image>()) write(describeImage(*image));
+    if (auto* system = o->getComponent<vz::ParticleSystem>()) write(describeParticles(*system));
 }
 
 void SessionRunner::touch(std::string_view args) {

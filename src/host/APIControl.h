@@ -11,6 +11,8 @@
 class AnimationControl;
 class CamRigController;
 class CameraZoom;
+class LeidaParticle;
+class LineControl;
 enum class CameraView : int32_t;
 class CarPhysicsOpeation;
 class MatSwitch;
@@ -89,14 +91,23 @@ class APIControl : public CommandSurface<APIControl> {
     void SetCamZoomSpeed(const std::string& percent);
     void SetCamZoomSpeedInside(const std::string& percent);
 
-    // The hotspot set (C3D, BTNC), dimension lines, radar and ambient light (ALC) come with
-    // their components.
+    // Dimension-line labels and sensor effects (APIControl_sensors.cpp). A decimal number: the
+    // size of every label of line.
+    void SetTextSize(const std::string& size);
+    // Exactly "1" plays the radar effect (the ultrasonic one); any other text stops it.
+    void SetMillimeter(const std::string& state);
+    void SetUltrasonic(const std::string& state);
+    static void describeSensors(vz::TypeBuilder<APIControl>& t);
+
+    // The hotspot set (C3D, BTNC) and ambient light (ALC) come with their components.
     vz::Ref<CarPhysicsOpeation> CPO;
     vz::Ref<CamRigController> CMC;  // when unset, the one on the main camera's parent
     vz::Ref<MatSwitch> MS;          // may be unset
     vz::Ref<AnimationControl> AC;
     vz::Ref<CameraZoom> CZ;
     bool isInCar = false;  // true while an inside camera view is selected
+    vz::Ref<LineControl> line;
+    vz::Ref<LeidaParticle> radar;
 
   protected:
     void onCreate() override;
