@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/camera.h"
 #include "platform/particles.h"
+#include "platform/texture.h"
 #include "render/Snapshot.h"
 #include "render/filament/FilamentRenderer.h"
 #include "support/core_fixture.h"
@@ -90,6 +92,33 @@ TEST_F(FilamentParticlesTest, ACloudShowsWhereItIsEmittedAndLeavesOnceStopped) {
     EXPECT_EQ(renderer_->drawnParticleSystems(), 0u);
     EXPECT_EQ(changed(before, frame(), {0, 0, kWidth, kHeight}), 0);
     EXPECT_TRUE(errors().empty());
+}
+
+// Added light brightens: where the scene is empty, the sprites' dark texels must not hide the
+// background behind the scene as boxes. (The tint may shift a pixel's hue, not darken it.)
+TEST_F(FilamentParticlesTest, AnAddedCloudDarkensNothingBehindIt) {
+    // Opaque: a white square in the middle of black, as images without alpha come.
+    std::vector<uint8_t> rgba(16 * 16 * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const size_t x = i / 4 % 16, y = i / 64;
+        const uint8_t v = x >= 5 && x < 11 && y >= 5 && y < 11 ? 255 : 0;
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = v;
+        rgba[i + 3] = 255;
+    }
+    const auto image = vz::Texture::fromPixels("Square", 16, 16, std::move(rgba));
+    fx.texture = image.get();
+    camera.backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+    steps(1, kDt);
+    const vz::Pixels before = frame();
+    fx.play();
+    steps(30, kDt);
+    const vz::Pixels after = frame();
+    EXPECT_GE(changed(before, after, kCone), 300);
+    long long darker = 0;
+    const auto a = before.rgba(), b = after.rgba();
+    for (size_t i = 0; i < a.size(); i += 4)
+        if (b[i] + b[i + 1] + b[i + 2] < a[i] + a[i + 1] + a[i + 2] - 12) ++darker;
+    EXPECT_EQ(darker, 0);
 }
 
 // Blended over what is behind rather than added to it, the cloud shows as well.

@@ -2,7 +2,8 @@
 # byte lists that MaterialPackages.cpp embeds, so that no material file has to be found at run
 # time. The transparent surface variant is the opaque source with its blending switched; the
 # world-space canvases' material is the overlay one placed in the scene and depth-tested; the
-# additive particle material is the blended one with its blending switched.
+# additive particle material is the blended one with its blending switched and its coverage
+# following its brightness.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 find_package(X11 REQUIRED)
 
@@ -20,6 +21,7 @@ string(REPLACE "name : vz_overlay" "name : vz_world_quad" VZ_WORLD_SOURCE "${VZ_
 file(CONFIGURE OUTPUT ${VZ_MATERIAL_OUT}/world.mat CONTENT "${VZ_WORLD_SOURCE}" @ONLY)
 file(READ ${VZ_MATERIAL_SOURCE}/particle.mat VZ_PARTICLE_SOURCE)
 string(REPLACE "blending : transparent" "blending : add" VZ_PARTICLE_SOURCE "${VZ_PARTICLE_SOURCE}")
+string(REPLACE "coverage = 1.0" "coverage = 0.0" VZ_PARTICLE_SOURCE "${VZ_PARTICLE_SOURCE}")
 string(REPLACE "name : vz_particle" "name : vz_particle_additive" VZ_PARTICLE_SOURCE
   "${VZ_PARTICLE_SOURCE}")
 file(CONFIGURE OUTPUT ${VZ_MATERIAL_OUT}/particle_additive.mat CONTENT "${VZ_PARTICLE_SOURCE}"
