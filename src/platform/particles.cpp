@@ -83,10 +83,11 @@ void ParticleSystem::simulate(float dt) {
     }
     if (!emitting_) return;
     cycleTime_ += dt;
-    pending_ += nonNegative(emissionRate) * dt;
+    // Held to the cap, so that an endless rate owes no more than a full system.
+    pending_ = std::min(pending_ + nonNegative(emissionRate) * dt, float(kParticleCap));
     const float whole = std::floor(pending_);
     pending_ -= whole;
-    emit(int(std::min(whole, float(kParticleCap))));
+    emit(int(whole));
     if (!(duration > 0) || cycleTime_ < duration) return;
     if (!looping) return stopEmitting();
     cycleTime_ = std::fmod(cycleTime_, duration);

@@ -22,6 +22,14 @@ void forEachActive(const Object& object, F& fn) {
     for (const Object* child : object.children()) forEachActive(*child, fn);
 }
 
+// Values a scene or a runaway motion can produce that no graphics engine should be handed.
+bool finite(const ParticleSprite& s) {
+    for (const Vec3& c : s.corners)
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return false;
+    return std::isfinite(s.color.r) && std::isfinite(s.color.g) && std::isfinite(s.color.b) &&
+           std::isfinite(s.color.a);
+}
+
 }  // namespace
 
 std::span<const ParticleBatch> ParticleSprites::build(Engine& engine, const Camera& camera) {
@@ -61,10 +69,11 @@ void ParticleSprites::add(Engine& engine, const ParticleSystem& system, Vec3 rig
         const Vec3 centre = system.worldPosition(p);
         const float half = system.sizeOf(p) / 2;
         const Vec3 r = right * half, u = up * half;
-        batch.sprites.push_back(
-            {{centre - r - u, centre + r - u, centre + r + u, centre - r + u}, system.colorOf(p)});
+        ParticleSprite sprite{{centre - r - u, centre + r - u, centre + r + u, centre - r + u},
+                              system.colorOf(p)};
+        if (finite(sprite)) batch.sprites.push_back(sprite);
     }
-    sprites_ += n;
+    sprites_ += batch.sprites.size();
 }
 
 const Pixels& ParticleSprites::softDot() {

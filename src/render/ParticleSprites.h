@@ -5,7 +5,8 @@
 // Each frame's quads lie in the plane of the screen (the camera's right and up), centred on the
 // particle, as wide as its size. Batches and their quad lists are kept from frame to frame, so a
 // warmed-up frame allocates nothing. Across all systems at most kSpriteBudget quads are built a
-// frame; a system that would pass it draws its first particles only, and says so once.
+// frame; a system that would pass it draws its first particles only, and says so once. A
+// particle at a position or of a size or colour that is not finite is left out.
 #include <array>
 #include <memory>
 #include <set>

@@ -128,6 +128,17 @@ TEST_F(ParticlesTest, EmissionFollowsCyclesBurstsAndTheCap) {
     }
 }
 
+// Scene values past the float range read as infinity; nothing overflows.
+TEST_F(ParticlesTest, AnEndlessRateFillsTheSystemAndNoMore) {
+    ParticleSystem& fx = system();
+    set(fx, "emissionRate", 1e300);
+    fx.maxParticles = 50;
+    fx.play();
+    steps(3, kFrame);
+    EXPECT_EQ(fx.particleCount(), 50u);
+    EXPECT_TRUE(fx.isEmitting());
+}
+
 TEST_F(ParticlesTest, LocalParticlesMoveWithTheirObjectAndWorldParticlesStayBehind) {
     ParticleSystem& local = system("Local");
     ParticleSystem& world = system("World");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/camera.h"
 #include "platform/particles.h"
 #include "render/NullRenderer.h"
@@ -68,6 +70,23 @@ TEST_F(ParticleSpritesTest, OnlyLiveParticlesOfReachedSystemsAreDrawn) {
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0].system, &shown);
     EXPECT_EQ(sprites.spriteCount(), 3u);
+}
+
+TEST_F(ParticleSpritesTest, ParticlesOutOfAllRangeAreLeftOut) {
+    // Flown past the float range.
+    ParticleSystem& lost = cloud("Lost", 3);
+    lost.stop();
+    steps(1, 10);
+    lost.startSpeed = 3e38f;
+    lost.shape = vz::ParticleShape::Edge;  // straight along +Z
+    lost.play();
+    steps(1, 2);
+    ASSERT_EQ(lost.particleCount(), 3u);
+    cloud("Huge", 3).startSize = std::numeric_limits<float>::infinity();
+    ParticleSystem& dim = cloud("Dim", 3);
+    dim.startColor.a = std::numeric_limits<float>::quiet_NaN();
+    sprites.build(engine(), camera);
+    EXPECT_EQ(sprites.spriteCount(), 0u);
 }
 
 TEST_F(ParticleSpritesTest, TheFrameBudgetCutsTheLastSystemAndSaysSoOnce) {
