@@ -17,7 +17,8 @@ void addLabelSprites(Package& pkg);
 // (the radar and ultrasonic particle effects, stopped at start).
 Gen1Labels buildGen1Labels(Package& pkg, SceneGraph& scene);
 // "WebMarkers" under root: three markers that turn to the eye and keep their screen size when
-// asked (my.vzweb.BillboardButtons beside ScaleRelativeToCamera).
+// asked (my.vzweb.BillboardButtons beside ScaleRelativeToCamera), placed round the sample
+// vehicle. They show the sprite "MarkerDot": the package needs addLabelSprites.
 SceneNode& addWebBillboardMarkers(SceneNode& root);
 
 }  // namespace samples
