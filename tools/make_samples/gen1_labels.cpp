@@ -59,11 +59,11 @@ const SceneNode& addDimensionLines(Package& pkg, SceneNode& labels) {
         Vec3 at, size;
         const char* words;
     };
-    const Line specs[] = {{"Length", {0, 0.02f, 1.25f}, {4.7f, 0.01f, 0.01f}, "4700 mm"},
-                          {"Width", {-2.6f, 0.02f, 0}, {0.01f, 0.01f, 1.9f}, "1900 mm"},
-                          {"Height", {-2.6f, 0.85f, 1.25f}, {0.01f, 1.7f, 0.01f}, "1700 mm"}};
+    const Line dimensions[] = {{"Length", {0, 0.02f, 1.25f}, {4.7f, 0.01f, 0.01f}, "4700 mm"},
+                               {"Width", {-2.6f, 0.02f, 0}, {0.01f, 0.01f, 1.9f}, "1900 mm"},
+                               {"Height", {-2.6f, 0.85f, 1.25f}, {0.01f, 1.7f, 0.01f}, "1700 mm"}};
     std::vector<const SceneNode*> texts;
-    for (const Line& l : specs) {
+    for (const Line& l : dimensions) {
         SceneNode& line =
             lines.add(std::string("Line") + l.name)
                 .at(l.at)
