@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/loader/package.h"
 #include "platform/parse.h"
+#include "platform/particles.h"
 #include "platform/rig.h"
 #include "platform/scene_manager.h"
 #include "platform/texture.h"
@@ -77,7 +78,8 @@ Script lines ('#' starts a comment line; blank lines are ignored):
                                     passed (time scale aside: it counts unscaled time)
   dump <path-or-name>               print the object's state; a text with '/' is a path from
                                     the scene root, a bare name the first object of that name
-                                    (inactive ones included)
+                                    (inactive ones included); a particle system adds whether
+                                    it plays and emits, and its particle count
   touch <id> <phase> <x> <y>        a touch event: finger id, phase (began, moved, stationary,
                                     ended or cancelled), screen position in pixels from the
                                     bottom-left corner
@@ -121,6 +123,9 @@ Trace lines:
                                     and the name of the sprite it shows
   text color=<r>,<g>,<b>,<a>        after those of an interface text: its colour (a fade shows
                                     in the alpha, a size change in the node's scale)
+  particles playing=<0|1> emitting=<0|1> count=<n>
+                                    after those of a particle system: whether it plays, emits,
+                                    and how many particles live
   note: <text>, commands: <line>    what note and commands lines print
 
 Error lines: each names the script line it comes from as "error: line <n>: ", whether the
@@ -195,6 +200,12 @@ std::string describeImage(const vz::Image& image) {
 // Its colour only: a label's text may span lines.
 std::string describeText(const vz::Text& text) {
     return "text color=" + format(text.color);
+}
+
+std::string describeParticles(const vz::ParticleSystem& system) {
+    return std::string("particles playing=") + (system.isPlaying() ? "1" : "0") +
+           " emitting=" + (system.isEmitting() ? "1" : "0") +
+           " count=" + std::to_string(system.particleCount());
 }
 
 vz::TouchPhase touchPhase(std::string_view name) {
@@ -431,6 +442,7 @@ void SessionRunner::dump(std::string_view target) {
         write(describeAim(viewer_.engine(), *camera));
     if (auto* image = o->getComponent<vz::Image>()) write(describeImage(*image));
     if (auto* text = o->getComponent<vz::Text>()) write(describeText(*text));
+    if (auto* system = o->getComponent<vz::ParticleSystem>()) write(describeParticles(*system));
 }
 
 void SessionRunner::listCommands(std::string_view target) {

@@ -11,7 +11,8 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 
-VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, CPO, CMC, MS, AC, CZ, isInCar);
+VZ_REGISTER(APIControl, "APIControl", describe(t); describeSensors(t);
+            VZ_FIELDS(t, CPO, CMC, MS, AC, CZ, isInCar);
             VZ_OPS(t, CallJs, initALL, ConfigureSwitch, SetResolution, ChangeLandscape,
                    VerticalScreen, DoorControl, WindowControl, TrunkControl, Fridge, Rear_HMI,
                    CloseAllDoors, DoRearSeat, DoFrontSeats, ChangeCarType, SetLineState, InitSceen,

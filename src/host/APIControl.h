@@ -12,6 +12,8 @@ class Ambientlight;
 class AnimationControl;
 class CamRigController;
 class CameraZoom;
+class LeidaParticle;
+class LineControl;
 enum class CameraView : int32_t;
 class CarPhysicsOpeation;
 class MatSwitch;
@@ -95,13 +97,23 @@ class APIControl : public CommandSurface<APIControl> {
     void SetAmbientPow(const std::string& str);
     void SetAmbientColor(const std::string& str);
 
-    // The hotspot set (C3D, BTNC), dimension lines and radar come with their components.
+    // Dimension-line labels and sensor effects (APIControl_sensors.cpp). A decimal number: the
+    // size of every label of line.
+    void SetTextSize(const std::string& size);
+    // Exactly "1" plays the radar effect (the ultrasonic one); any other text stops it.
+    void SetMillimeter(const std::string& state);
+    void SetUltrasonic(const std::string& state);
+    static void describeSensors(vz::TypeBuilder<APIControl>& t);
+
+    // The hotspot set (C3D, BTNC) comes with its components.
     vz::Ref<CarPhysicsOpeation> CPO;
     vz::Ref<CamRigController> CMC;  // when unset, the one on the main camera's parent
     vz::Ref<MatSwitch> MS;          // may be unset
     vz::Ref<AnimationControl> AC;
     vz::Ref<CameraZoom> CZ;
     bool isInCar = false;  // true while an inside camera view is selected
+    vz::Ref<LineControl> line;
+    vz::Ref<LeidaParticle> radar;
 
   protected:
     void onCreate() override;

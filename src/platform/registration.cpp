@@ -4,6 +4,7 @@
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/mesh_renderer.h"
+#include "platform/particles.h"
 #include "platform/post_pass.h"
 #include "platform/registry.h"
 #include "platform/rig.h"
@@ -14,7 +15,7 @@ namespace vz {
 void registerPlatformTypes() {
     registerTypes<Image, Text, Toggle, Canvas, EventSystem, VirtualCamera, CameraBrain, Animator,
                   FXAA, Antialiasing, MeshRenderer, Camera, BoxCollider, SphereCollider,
-                  CapsuleCollider, MeshCollider>();
+                  CapsuleCollider, MeshCollider, ParticleSystem>();
 }
 
 }  // namespace vz

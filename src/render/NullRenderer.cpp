@@ -22,6 +22,7 @@ void NullRenderer::renderFrame(Engine& engine) {
     if (!main) return;
     ++renders_;
     background_ = main->backgroundColor;
+    particles_.build(engine, *main);
     engine.renderHooks().cameraRendered(*main);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Draws nothing but the main camera's background: each frame counts as one render of the main
-// camera, so that everything listening for renders behaves as with a real renderer.
+// camera, so that everything listening for renders behaves as with a real renderer. It builds the
+// particle sprites a real renderer would draw, and counts them.
 #include "platform/math.h"
+#include "render/ParticleSprites.h"
 #include "render/Renderer.h"
 
 namespace vz {
@@ -16,12 +18,15 @@ class NullRenderer : public Renderer {
     GraphicsDevice device() const override { return {}; }
 
     int renders() const { return renders_; }
+    // The particle sprites of the last frame rendered.
+    size_t particleSprites() const { return particles_.spriteCount(); }
 
   private:
     int width_;
     int height_;
     int renders_ = 0;
     Color background_ = Color::black();
+    ParticleSprites particles_;
 };
 
 }  // namespace vz

@@ -8,6 +8,7 @@
 
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/particles.h"
 #include "platform/render_hooks.h"
 #include "platform/rig.h"
 #include "platform/tween.h"
@@ -104,6 +105,26 @@ TEST_F(EngineAllocationTest, AWarmedUpFrameWithPointersOverTheInterfaceAllocates
         input.mouseMove({200 + float(i), 100});
         viewer.step(0.02f);
     }
+    EXPECT_EQ(allocationsOnThisThread - before, 0);
+#endif
+}
+
+// A looping system with a burst each cycle, emitting and retiring particles every frame.
+TEST_F(EngineAllocationTest, AWarmedUpParticleSystemAllocatesNothing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#else
+    auto& fx = make("Fx").addComponent<vz::ParticleSystem>();
+    fx.emissionRate = 200;
+    fx.startLifetime = 0.2f;
+    fx.duration = 0.1f;
+    fx.burstCount = 5;
+    fx.shape = vz::ParticleShape::Sphere;
+    steps(20, 0.02f);
+    ASSERT_GT(fx.particleCount(), 0u);
+
+    const long long before = allocationsOnThisThread;
+    steps(20, 0.02f);
     EXPECT_EQ(allocationsOnThisThread - before, 0);
 #endif
 }

@@ -3,6 +3,7 @@
 #include "fields.h"
 #include "gen1_look_around.h"
 #include "gen1_surroundings.h"
+#include "gen1_labels.h"
 #include "gen1_vehicle.h"
 #include "showroom_parts.h"
 
@@ -171,12 +172,15 @@ void addGen1Showroom(Package& pkg) {
     const Rig rig = buildRig(scene, v);
     const Interface ui = buildInterface(scene);
     const Hotspots hotspots = buildHotspots(scene);
+    const Gen1Labels labels = buildGen1Labels(pkg, scene);
 
     api.with("APIControl", {{"CPO", field::node(physics)},
                             {"CMC", field::node(*rig.root)},
                             {"MS", field::node(matSwitch)},
                             {"AC", field::node(animation)},
-                            {"CZ", field::node(*rig.root)}});
+                            {"CZ", field::node(*rig.root)},
+                            {"line", field::node(*labels.lines)},
+                            {"radar", field::node(*labels.radar)}});
     physics.with("CarPhysicsOpeation", physicsFields(v, api, hotspots));
     light.with("CarLight", lightFields(v));
     animation.with("AnimationControl", {{"AC_RVBTopWindow", field::node(*v.roofWindow)},

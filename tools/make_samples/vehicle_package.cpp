@@ -1,5 +1,6 @@
 #include "vehicle_package.h"
 
+#include "gen1_labels.h"
 #include "gen1_showroom.h"
 #include "gen2_showroom.h"
 #include "loader_test_scene.h"
@@ -136,6 +137,7 @@ Package makeVehiclePackage() {
     addBackdrop(pkg);
     addScreenTextures(pkg);
     addLineSprites(pkg);
+    addLabelSprites(pkg);
     addGen2Showroom(pkg);
     addLoaderTest(pkg);
     addGen1Showroom(pkg);

@@ -13,6 +13,7 @@
 #include "render/filament/GpuMeshes.h"
 #include "render/filament/GpuTextures.h"
 #include "render/filament/OverlayPass.h"
+#include "render/filament/ParticleBuffers.h"
 #include "render/filament/SceneMirror.h"
 #include "render/filament/SurfaceMaterials.h"
 
@@ -90,7 +91,9 @@ bool FilamentRenderer::start(std::string& why) {
     world_ = std::make_unique<QuadBatch>(
         *engine_, *textures_, *scene_, MaterialPackages::Kind::World, GpuTextures::Encoding::Srgb,
         Sampler(Sampler::MinFilter::LINEAR_MIPMAP_LINEAR, Sampler::MagFilter::LINEAR));
-    if (!materials_->ready() || !behind_->ready() || !over_->ready() || !world_->ready())
+    particleBuffers_ = std::make_unique<ParticleBuffers>(*engine_, *textures_, *scene_);
+    if (!materials_->ready() || !behind_->ready() || !over_->ready() || !world_->ready() ||
+        !particleBuffers_->ready())
         return why = "the embedded materials were refused", false;
     mirror_ = std::make_unique<SceneMirror>(*engine_, *scene_, *meshes_, *materials_);
     makeView();
@@ -102,6 +105,7 @@ FilamentRenderer::~FilamentRenderer() {
     if (!engine_) return;
     engine_->flushAndWait();
     mirror_.reset();
+    particleBuffers_.reset();
     world_.reset();
     over_.reset();
     behind_.reset();
@@ -171,6 +175,7 @@ void FilamentRenderer::renderFrame(Engine& engine) {
             QualitySettings::of(engine.display(), &main->object(), target_.width, target_.height));
         aim(*main);
         syncOverlays(engine, *main);
+        particleBuffers_->sync(particles_.build(engine, *main), engine.log());
     }
     syncMilliseconds_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -283,6 +288,10 @@ Pixels FilamentRenderer::readPixels() const {
 
 size_t FilamentRenderer::drawnRenderables() const {
     return mirror_->drawn();
+}
+
+size_t FilamentRenderer::drawnParticleSystems() const {
+    return particleBuffers_->shown();
 }
 
 void FilamentRenderer::capUploadBudget(uint64_t bytes) {

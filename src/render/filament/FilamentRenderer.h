@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/OverlayBuilder.h"
+#include "render/ParticleSprites.h"
 #include "render/Renderer.h"
 #include "render/filament/FilamentHeaders.h"
 #include "render/filament/QuadBatch.h"
@@ -21,6 +22,7 @@ class Camera;
 class GpuMeshes;
 class GpuTextures;
 class OverlayPass;
+class ParticleBuffers;
 class SceneMirror;
 class SurfaceMaterials;
 
@@ -38,6 +40,9 @@ class FilamentRenderer : public Renderer {
 
     // Renderables drawn by the last frame.
     size_t drawnRenderables() const;
+    // Particle systems and sprites drawn by the last frame.
+    size_t drawnParticleSystems() const;
+    size_t drawnParticleSprites() const { return particles_.spriteCount(); }
     // Holds every package's budget for the vertices and indices uploaded from its meshes to at
     // most bytes (tests use a small one), and what is uploaded for a package's live meshes.
     void capUploadBudget(uint64_t bytes);
@@ -86,6 +91,8 @@ class FilamentRenderer : public Renderer {
     std::unique_ptr<OverlayPass> over_;  // the others
     std::unique_ptr<QuadBatch> world_;   // the world-space canvases, in the scene
     std::vector<QuadBatch::Quad> worldQuads_;
+    ParticleSprites particles_;
+    std::unique_ptr<ParticleBuffers> particleBuffers_;  // in the scene
     FrameQuality quality_;
     bool drawnOnce_ = false;
     double syncMilliseconds_ = 0;

@@ -18,6 +18,12 @@ const uint8_t kOverlay[] = {
 const uint8_t kWorld[] = {
 #include "world.inc"
 };
+const uint8_t kParticle[] = {
+#include "particle.inc"
+};
+const uint8_t kParticleAdditive[] = {
+#include "particle_additive.inc"
+};
 
 }  // namespace
 
@@ -31,6 +37,10 @@ std::span<const uint8_t> MaterialPackages::bytes(Kind kind) {
             return kOverlay;
         case Kind::World:
             return kWorld;
+        case Kind::Particle:
+            return kParticle;
+        case Kind::ParticleAdditive:
+            return kParticleAdditive;
     }
     return {};
 }

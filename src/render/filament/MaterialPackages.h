@@ -12,7 +12,7 @@ namespace vz {
 
 class MaterialPackages {
   public:
-    enum class Kind { Lit, LitTransparent, Overlay, World };
+    enum class Kind { Lit, LitTransparent, Overlay, World, Particle, ParticleAdditive };
 
     static std::span<const uint8_t> bytes(Kind kind);
     // Null when the engine refuses the package.

@@ -1,7 +1,9 @@
 # The Filament backend of the renderer layer: links the library, and compiles the materials with matc into
 # byte lists that MaterialPackages.cpp embeds, so that no material file has to be found at run
 # time. The transparent surface variant is the opaque source with its blending switched; the
-# world-space canvases' material is the overlay one placed in the scene and depth-tested.
+# world-space canvases' material is the overlay one placed in the scene and depth-tested; the
+# additive particle material is the blended one with its blending switched and its coverage
+# following its brightness.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 find_package(X11 REQUIRED)
 
@@ -17,14 +19,23 @@ string(REPLACE "vertexDomain : device" "vertexDomain : object" VZ_WORLD_SOURCE "
 string(REPLACE "depthCulling : false" "depthCulling : true" VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
 string(REPLACE "name : vz_overlay" "name : vz_world_quad" VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
 file(CONFIGURE OUTPUT ${VZ_MATERIAL_OUT}/world.mat CONTENT "${VZ_WORLD_SOURCE}" @ONLY)
+file(READ ${VZ_MATERIAL_SOURCE}/particle.mat VZ_PARTICLE_SOURCE)
+string(REPLACE "blending : transparent" "blending : add" VZ_PARTICLE_SOURCE "${VZ_PARTICLE_SOURCE}")
+string(REPLACE "coverage = 1.0" "coverage = 0.0" VZ_PARTICLE_SOURCE "${VZ_PARTICLE_SOURCE}")
+string(REPLACE "name : vz_particle" "name : vz_particle_additive" VZ_PARTICLE_SOURCE
+  "${VZ_PARTICLE_SOURCE}")
+file(CONFIGURE OUTPUT ${VZ_MATERIAL_OUT}/particle_additive.mat CONTENT "${VZ_PARTICLE_SOURCE}"
+  @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VZ_MATERIAL_SOURCE}/lit.mat
-  ${VZ_MATERIAL_SOURCE}/overlay.mat)
+  ${VZ_MATERIAL_SOURCE}/overlay.mat ${VZ_MATERIAL_SOURCE}/particle.mat)
 
 set(VZ_MATERIAL_INCLUDES)
 foreach(entry lit:${VZ_MATERIAL_SOURCE}/lit.mat
               lit_transparent:${VZ_MATERIAL_OUT}/lit_transparent.mat
               overlay:${VZ_MATERIAL_SOURCE}/overlay.mat
-              world:${VZ_MATERIAL_OUT}/world.mat)
+              world:${VZ_MATERIAL_OUT}/world.mat
+              particle:${VZ_MATERIAL_SOURCE}/particle.mat
+              particle_additive:${VZ_MATERIAL_OUT}/particle_additive.mat)
   string(REPLACE ":" ";" parts ${entry})
   list(GET parts 0 name)
   list(GET parts 1 source)
