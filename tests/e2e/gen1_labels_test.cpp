@@ -26,12 +26,13 @@ class Gen1LabelsTest : public ::testing::Test {
     void SetUp() override {
         vz::SceneManager& scenes = viewer.engine().sceneManager();
         ASSERT_TRUE(scenes.loadPackage(VZ_SOURCE_DIR "/assets/samples/vehicle.gltf"));
-        auto loading = scenes.loadSceneAsync("Gen1Showroom");
+        auto loading = scenes.loadSceneAsync(sceneName());
         ASSERT_TRUE(loading);
         while (!loading->isDone()) viewer.step(kDt);
         for (int i = 0; i < 2; ++i) viewer.step(kDt);
         errorsAtStart = vztest::errorLines(viewer).size();
     }
+    virtual const char* sceneName() const { return "Gen1Showroom"; }
     vz::Object& at(const char* path) {
         vz::Object* o = viewer.engine().activeScene()->find(path);
         EXPECT_NE(o, nullptr) << path;
@@ -84,11 +85,20 @@ TEST_F(Gen1LabelsTest, TheSensorEffectsStartStoppedAndPlayWithTheirChildren) {
     EXPECT_TRUE(newErrors().empty());
 }
 
-TEST_F(Gen1LabelsTest, MarkersFaceTheCameraAndWebMarkersTurnToTheEyeWhenAsked) {
+TEST_F(Gen1LabelsTest, MarkersFaceTheCamera) {
     const vz::Object& eye = vz::Camera::main(viewer.engine())->object();
     for (const char* marker : {"Labels/MarkerChargePort", "Labels/MarkerRoofLabel"})
         EXPECT_EQ(at(marker).rotation(), eye.rotation()) << marker;
+}
 
+// The web showroom's markers turn to the eye and keep their screen size when asked.
+class WebShowroomMarkersTest : public Gen1LabelsTest {
+  protected:
+    const char* sceneName() const override { return "WebShowroom"; }
+};
+
+TEST_F(WebShowroomMarkersTest, TurnToTheEyeWhenAsked) {
+    const vz::Object& eye = vz::Camera::main(viewer.engine())->object();
     vz::Object& web = at("Labels/WebMarkers/WebMarkerSide");
     viewer.send("WebMarkerSide", "DoBillBoard");
     viewer.send("WebMarkerSide", "DoScaleButton");

@@ -495,9 +495,8 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     EXPECT_EQ(r.err, "");
     ASSERT_FALSE(r.out.empty());
     for (const std::string& line : r.out)
-        EXPECT_THAT(
-            line,
-            MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error|note): |node |aim |image |text |particles ).*"));
+        EXPECT_THAT(line, MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error|note): |node |aim "
+                                       "|image |text |particles ).*"));
     EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:Demo:DoorSettled:DoorLF")));
     EXPECT_THAT(r.out, Contains(HasSubstr("error: line ")));
     // The sample's path is relative to the script's folder, not to the working directory.

@@ -184,7 +184,6 @@ Gen1Labels buildGen1Labels(Package& pkg, SceneGraph& scene) {
     SceneNode& labels = scene.add("Labels").note("labels and markers");
     addFacingMarkers(labels);
     const SceneNode& lines = addDimensionLines(pkg, labels);
-    addWebBillboardMarkers(labels);
     return {&lines, &addSensors(scene)};
 }
 

@@ -1,9 +1,9 @@
 #include "gen1_showroom.h"
 
 #include "fields.h"
+#include "gen1_labels.h"
 #include "gen1_look_around.h"
 #include "gen1_surroundings.h"
-#include "gen1_labels.h"
 #include "gen1_vehicle.h"
 #include "showroom_parts.h"
 

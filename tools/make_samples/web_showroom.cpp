@@ -1,5 +1,7 @@
 #include "web_showroom.h"
 
+#include "gen1_labels.h"
+
 #include "fields.h"
 #include "gen1_vehicle.h"
 #include "showroom_parts.h"
@@ -63,7 +65,7 @@ void addWebShowroom(Package& pkg) {
     mainCamera(rig, "main camera, with the FXAA pass");
     const Interface ui = buildInterface(scene);
     webCamera(rig, *v.lookTarget, ui);
-    // The billboard markers go here, after the interface and the camera they face.
+    addWebBillboardMarkers(scene.add("Labels").note("web-style billboard markers"));
 }
 
 }  // namespace samples
