@@ -4,13 +4,15 @@
 #include "base/VZNativeCaller.h"
 #include "camera/CamRigController.h"
 #include "camera/CameraZoom.h"
+#include "controls/Controller3D.h"
+#include "controls/btncontrol.h"
 #include "mechanics/AnimationControl.h"
 #include "mechanics/CarPhysicsOpeation.h"
 #include "platform/abort.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 
-VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, CPO, CMC, MS, AC, CZ, isInCar);
+VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, CPO, CMC, C3D, MS, AC, CZ, isInCar);
             VZ_OPS(t, CallJs, initALL, ConfigureSwitch, SetResolution, ChangeLandscape,
                    VerticalScreen, DoorControl, WindowControl, TrunkControl, Fridge, Rear_HMI,
                    CloseAllDoors, DoRearSeat, DoFrontSeats, ChangeCarType, SetLineState, InitSceen,
@@ -18,7 +20,7 @@ VZ_REGISTER(APIControl, "APIControl", describe(t); VZ_FIELDS(t, CPO, CMC, MS, AC
                    OnclickRVBTopcover, GoinToOut, GoinToDrv, GoinToRow2Car, GoinToRow2CarL,
                    GoinToRow3Car, InitIndrv, GetCamState, SetCamRotSpeed, SetRevertRotate,
                    SetOutsideFOV, SetInsideFOV, SetZoomState, SetCamZoomSpeed,
-                   SetCamZoomSpeedInside))
+                   SetCamZoomSpeedInside, BtnControl, SetInsideBtnScale, SetOutSideBtnScale))
 
 void APIControl::onCreate() {
     initALL();
@@ -48,8 +50,7 @@ vz::Object& APIControl::mainCameraParent() const {
 }
 
 void APIControl::takeHotspotSet() {
-    // BTNC = C3D.getBTNC(): the hotspot set is not connected yet, so this stops initALL here.
-    throw vz::MissingReference("C3D is unset: the hotspot set is not connected yet");
+    BTNC = C3D->getBTNC();
 }
 
 void APIControl::ConfigureSwitch(const std::string& code) {

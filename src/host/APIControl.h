@@ -9,6 +9,8 @@
 #include "platform/registry.h"
 
 class AnimationControl;
+class Controller3D;
+class btncontrol;
 class CamRigController;
 class CameraZoom;
 enum class CameraView : int32_t;
@@ -89,11 +91,21 @@ class APIControl : public CommandSurface<APIControl> {
     void SetCamZoomSpeed(const std::string& percent);
     void SetCamZoomSpeedInside(const std::string& percent);
 
-    // The hotspot set (C3D, BTNC), dimension lines, radar and ambient light (ALC) come with
-    // their components.
+    // Hotspot set (APIControl_controls.cpp). "<holder name or ALL>,<state>", then the done
+    // reports with the argument as it came.
+    void BtnControl(const std::string& str);
+    // "<factor>,<minimum>,<maximum>" for every in-car button.
+    void SetInsideBtnScale(const std::string& str);
+    // Decimal uniform scale of the outside buttons.
+    void SetOutSideBtnScale(const std::string& str);
+    // The set taken from C3D at start-up, for the view controller's synchronisation.
+    vz::Ref<btncontrol> hotspotSet() const { return BTNC; }
+
+    // Dimension lines, radar and ambient light (ALC) come with their components.
     vz::Ref<CarPhysicsOpeation> CPO;
     vz::Ref<CamRigController> CMC;  // when unset, the one on the main camera's parent
-    vz::Ref<MatSwitch> MS;          // may be unset
+    vz::Ref<Controller3D> C3D;
+    vz::Ref<MatSwitch> MS;  // may be unset
     vz::Ref<AnimationControl> AC;
     vz::Ref<CameraZoom> CZ;
     bool isInCar = false;  // true while an inside camera view is selected
@@ -112,6 +124,7 @@ class APIControl : public CommandSurface<APIControl> {
     // 3 row 3.
     void selectSeatButton(int seatButton);
 
+    vz::Ref<btncontrol> BTNC;
     bool needIndrv = false;
     int temp = 0;   // the last door or window number toggled
     int temp2 = 0;  // unused

@@ -13,6 +13,7 @@
 
 namespace vz {
 
+class Camera;
 class Display;
 class Engine;
 
@@ -98,7 +99,8 @@ class Canvas : public Component {
     // correctly from its +Z side (x to the right, y up); it takes no part in screen drawing nor
     // in the screen ray test.
     bool worldSpace = false;
-    Vec2 size{1, 1};  // metres, for a world-space canvas: what its elements' anchors divide
+    Vec2 size{1, 1};          // metres, for a world-space canvas: what its elements' anchors divide
+    Ref<Camera> worldCamera;  // the event camera of a world-space canvas's pointer events
 
     // Every active screen-space canvas of the open scenes, first drawn first: those behind the
     // scene, then the rest, each by sorting order, equal orders in scene order.
