@@ -114,7 +114,7 @@ Gen1Hotspots buildGen1Hotspots(SceneGraph& scene, const Gen1Vehicle& v, const Sc
 void addTurntable(Package& pkg, SceneGraph& scene) {
     const Vec3 size{1.2f, 0.1f, 1.2f};
     scene.add("Turntable")
-        .at({-2.5f, 0.05f, 2.5f})
+        .at({-1.5f, 0.05f, -2.4f})
         .note("turntable: a tap turns it to yaw 90, the next back")
         .show(pkg.box("Turntable", "Chrome", size))
         .with("BoxCollider", {{"size", field::vec(size)}})

@@ -39,8 +39,8 @@ or "InsideBtn") with its label below it. Outside ("OutsideButtons", shown with
 out on hover (the animator parts' `Handles`), and "TrunkButton". In the car ("InsideButtons"):
 "ScreenButton" and the four seat buttons. "SpecialButton" follows the rear screen. The
 `BtnControl` names are "LineButton", "HandleLFButton", "TrunkButton" and "ScreenButton". The
-main camera carries `CameraTransform`. "Turntable", beside the vehicle's front left, turns to
-yaw 90 when tapped and back at the next tap.
+main camera carries `CameraTransform`. "Turntable", on the floor between the outside view and
+the vehicle, turns to yaw 90 when tapped and back at the next tap.
 )";
 
 struct Rig {
