@@ -55,12 +55,11 @@ class SingleButton : public BaseMonBehaviour {
     void onPointerEnter() override;
     void onPointerExit() override;
 
-    // The icon's alpha, for the set and for tests.
+    // Read-outs of the icon's alpha and of the camera-move fade.
     float iconAlpha() const;
     // A zero-length fade: the alpha is written when the tweens next advance.
     void setIconAlphaAtOnce(float alpha);
     bool isFaded() const { return Faded; }
-    float dynamicScale() const { return dis2Maincam; }
 
   protected:
     void onCreate() override;

@@ -45,8 +45,6 @@ class btncontrol : public vz::Component {
     void OnRow2R();
     void OnRow3();
 
-    bool allButtonsShown() const { return Allbtnstate; }
-
   protected:
     void start() override;
 
