@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/VZNativeCaller.h"
+#include "controls/btncontrol.h"
 #include "host/APIControl.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
@@ -42,9 +43,7 @@ void CamRigController::takeSurface() {
 }
 
 void CamRigController::syncHotspots() {
-    // The hotspot set follows the surface's in-car flag; until it is connected, reaching for it
-    // stops the step here, as any unset reference does.
-    throw vz::MissingReference("the hotspot set (btncontrol) is not connected yet");
+    API->hotspotSet()->SwitchInsideout();
 }
 
 void CamRigController::afterIntro() {

@@ -3,8 +3,10 @@
 #include "camera/CamRigController.h"
 #include "camera/CameraBase.h"
 #include "camera/CameraRotateInCar.h"
+#include "camera/CameraTransform.h"
 #include "camera/CameraZoom.h"
 #include "camera/CineRotate.h"
+#include "camera/Transformrotate.h"
 #include "camera/VZAPP_CamRigTransitions.h"
 #include "camera/vzapp/CamRigController.h"
 #include "camera/vzapp/CameraBase.h"
@@ -13,8 +15,8 @@
 #include "platform/registry.h"
 
 void registerCameraTypes() {
-    vz::registerTypes<CameraBase, CamRigController, CameraZoom, CineRotate,
-                      Vz::vzapp::VZAPP_CamRigTransitions, Vz::vzapp::CamRigController,
-                      Vz::vzapp::CameraBase, Vz::vzapp::CineRotate, CameraRotateInCar,
-                      my::vzweb::CameraRotate>();
+    vz::registerTypes<CameraBase, CamRigController, CameraZoom, CineRotate, CameraTransform,
+                      Transformrotate, Vz::vzapp::VZAPP_CamRigTransitions,
+                      Vz::vzapp::CamRigController, Vz::vzapp::CameraBase, Vz::vzapp::CineRotate,
+                      CameraRotateInCar, my::vzweb::CameraRotate>();
 }

@@ -5,6 +5,8 @@
 #include "base/VZNativeCaller.h"
 #include "camera/CamRigController.h"
 #include "camera/CameraZoom.h"
+#include "controls/Controller3D.h"
+#include "controls/btncontrol.h"
 #include "mechanics/AnimationControl.h"
 #include "mechanics/CarPhysicsOpeation.h"
 #include "platform/abort.h"
@@ -12,7 +14,7 @@
 #include "platform/engine.h"
 
 VZ_REGISTER(APIControl, "APIControl", describe(t); describeSensors(t);
-            VZ_FIELDS(t, CPO, CMC, MS, AC, CZ, isInCar);
+            VZ_FIELDS(t, CPO, CMC, C3D, MS, AC, CZ, isInCar);
             VZ_OPS(t, CallJs, initALL, ConfigureSwitch, SetResolution, ChangeLandscape,
                    VerticalScreen, DoorControl, WindowControl, TrunkControl, Fridge, Rear_HMI,
                    CloseAllDoors, DoRearSeat, DoFrontSeats, ChangeCarType, SetLineState, InitSceen,
@@ -20,7 +22,8 @@ VZ_REGISTER(APIControl, "APIControl", describe(t); describeSensors(t);
                    OnclickRVBTopcover, GoinToOut, GoinToDrv, GoinToRow2Car, GoinToRow2CarL,
                    GoinToRow3Car, InitIndrv, GetCamState, SetCamRotSpeed, SetRevertRotate,
                    SetOutsideFOV, SetInsideFOV, SetZoomState, SetCamZoomSpeed,
-                   SetCamZoomSpeedInside, SetAmbientPow, SetAmbientColor))
+                   SetCamZoomSpeedInside, SetAmbientPow, SetAmbientColor, BtnControl,
+                   SetInsideBtnScale, SetOutSideBtnScale))
 
 void APIControl::onCreate() {
     initALL();
@@ -49,8 +52,7 @@ vz::Object& APIControl::mainCameraParent() const {
 }
 
 void APIControl::takeHotspotSet() {
-    // BTNC = C3D.getBTNC(): the hotspot set is not connected yet, so this stops initALL here.
-    throw vz::MissingReference("C3D is unset: the hotspot set is not connected yet");
+    BTNC = C3D->getBTNC();
 }
 
 void APIControl::ConfigureSwitch(const std::string& code) {

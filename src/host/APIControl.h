@@ -10,6 +10,8 @@
 
 class Ambientlight;
 class AnimationControl;
+class Controller3D;
+class btncontrol;
 class CamRigController;
 class CameraZoom;
 class LeidaParticle;
@@ -105,10 +107,20 @@ class APIControl : public CommandSurface<APIControl> {
     void SetUltrasonic(const std::string& state);
     static void describeSensors(vz::TypeBuilder<APIControl>& t);
 
-    // The hotspot set (C3D, BTNC) comes with its components.
+    // Hotspot set (APIControl_controls.cpp). "<holder name or ALL>,<state>", then the done
+    // reports with the argument as it came.
+    void BtnControl(const std::string& str);
+    // "<factor>,<minimum>,<maximum>" for every in-car button.
+    void SetInsideBtnScale(const std::string& str);
+    // Decimal uniform scale of the outside buttons.
+    void SetOutSideBtnScale(const std::string& str);
+    // The set taken from C3D at start-up, for the view controller's synchronisation.
+    vz::Ref<btncontrol> hotspotSet() const { return BTNC; }
+
     vz::Ref<CarPhysicsOpeation> CPO;
     vz::Ref<CamRigController> CMC;  // when unset, the one on the main camera's parent
-    vz::Ref<MatSwitch> MS;          // may be unset
+    vz::Ref<Controller3D> C3D;
+    vz::Ref<MatSwitch> MS;  // may be unset
     vz::Ref<AnimationControl> AC;
     vz::Ref<CameraZoom> CZ;
     bool isInCar = false;  // true while an inside camera view is selected
@@ -130,6 +142,7 @@ class APIControl : public CommandSurface<APIControl> {
     void selectSeatButton(int seatButton);
 
     vz::Ref<Ambientlight> ALC;  // taken from this object by initALL
+    vz::Ref<btncontrol> BTNC;
     bool needIndrv = false;
     int temp = 0;   // the last door or window number toggled
     int temp2 = 0;  // unused

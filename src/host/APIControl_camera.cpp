@@ -2,8 +2,8 @@
 #include "base/VZNativeCaller.h"
 #include "camera/CamRigController.h"
 #include "camera/CameraZoom.h"
+#include "controls/btncontrol.h"
 #include "host/APIControl.h"
-#include "platform/abort.h"
 #include "platform/parse.h"
 
 void APIControl::GoinToOut() {
@@ -38,8 +38,7 @@ void APIControl::goInside(CameraView view, int seatButton) {
 }
 
 void APIControl::selectSeatButton(int seatButton) {
-    // SetSpecialBTN of the hotspot set, which is not connected yet.
-    throw vz::MissingReference("BTNC is unset: the hotspot set is not connected yet");
+    BTNC->SetSpecialBTN(seatButton);
 }
 
 void APIControl::InitIndrv(const std::string& state) {

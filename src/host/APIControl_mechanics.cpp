@@ -1,23 +1,14 @@
 // The vehicle mechanics and animator commands of the first-generation surface. Several turn the
 // outside view toward the part they move.
 #include "camera/CamRigController.h"
+#include "controls/btncontrol.h"
 #include "host/APIControl.h"
 #include "mechanics/AnimationControl.h"
 #include "mechanics/CarPhysicsOpeation.h"
-#include "platform/abort.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/parse.h"
 #include "platform/scene_manager.h"
-
-namespace {
-
-// BTNC.SetSIbtn, the hotspot set's special button: not connected yet, so the call stops here.
-void setSpecialButton(bool) {
-    throw vz::MissingReference("BTNC is unset: the hotspot set is not connected yet");
-}
-
-}  // namespace
 
 void APIControl::DoorControl(const std::string& index) {
     // The exact text, not the number: " 1" opens the door without turning the view.
@@ -45,11 +36,11 @@ void APIControl::Rear_HMI() {
     CPO->OnclickRear_HMI();
     // The screen has not moved yet: away from its stowed place it is on its way back.
     if (!CPO->IsHMIinpos()) {
-        setSpecialButton(false);
+        BTNC->SetSIbtn(false);
         return;
     }
     DelyCall(
-        CPO->RHMITime, [this] { setSpecialButton(!CPO->IsHMIinpos()); }, false);
+        CPO->RHMITime, [this] { BTNC->SetSIbtn(!CPO->IsHMIinpos()); }, false);
 }
 
 void APIControl::CloseAllDoors() {

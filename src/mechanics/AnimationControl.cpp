@@ -1,11 +1,13 @@
 #include "mechanics/AnimationControl.h"
 
+#include "controls/SingleButton.h"
 #include "platform/abort.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 
 VZ_REGISTER(AnimationControl, "AnimationControl", describe(t);
-            VZ_FIELDS(t, RVB_CoverUI, AC_KTADesk, AC_KTASeat, Row2, target, DeskOpen, SeatOpen))
+            VZ_FIELDS(t, RVB_CoverUI, AC_KTADesk, AC_KTASeat, Row2, target, DeskOpen, SeatOpen,
+                      Handles))
 
 namespace {
 
@@ -56,6 +58,12 @@ void AnimationControl::OnclickSeat(bool b) {
     AC_KTASeat->SetBool(kIsOn, b);
 }
 
-// Moves each door-handle hotspot button up or down. Hotspot buttons do not exist yet, so a scene
-// has no handles to move and the doors open and close without them.
-void AnimationControl::DoHandle(const std::string& str) {}
+void AnimationControl::DoHandle(const std::string& str) {
+    if (str != "up" && str != "down") return;
+    for (const vz::Ref<SingleButton>& button : Handles) {
+        if (str == "up")
+            button->DoHandleUP();
+        else
+            button->Dohandledown();
+    }
+}

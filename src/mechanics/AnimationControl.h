@@ -3,6 +3,7 @@
 // window with its top cover and a cover overlay, a small table, a leg rest that also slides the
 // second row, and the foot step; and the door handles, popped up and down.
 #include <string>
+#include <vector>
 
 #include "mechanics/AnimatorParts.h"
 #include "platform/animator.h"
@@ -11,15 +12,18 @@
 #include "platform/ref.h"
 #include "platform/registry.h"
 
+class SingleButton;
+
 class AnimationControl : public AnimatorParts {
     VZ_COMPONENT(AnimationControl)
   public:
     vz::Ref<vz::Object> RVB_CoverUI;  // shown while the roof window is closed
     vz::Ref<vz::Animator> AC_KTADesk;
     vz::Ref<vz::Animator> AC_KTASeat;
-    vz::Ref<vz::Object> Row2;  // second-row seats, slid with the leg rest
-    vz::Vec3 target;           // Row2's local position while the leg rest is out
-    vz::Vec3 row2motopos;      // Row2's home, recorded before the first frame
+    vz::Ref<vz::Object> Row2;                    // second-row seats, slid with the leg rest
+    vz::Vec3 target;                             // Row2's local position while the leg rest is out
+    vz::Vec3 row2motopos;                        // Row2's home, recorded before the first frame
+    std::vector<vz::Ref<SingleButton>> Handles;  // door-handle hotspot buttons
 
     bool DeskOpen = false;
     bool Deskismoving = false;

@@ -1,5 +1,6 @@
 #include "mechanics/CarPhysicsOpeation.h"
 
+#include "controls/SingleButton.h"
 #include "host/APIControl.h"
 #include "mechanics/AnimationControl.h"
 #include "platform/abort.h"
@@ -14,8 +15,8 @@ VZ_REGISTER(
               left_Sidemirror, right_Sidemirror, mirrorRoateVector3, TopWindowFront, TopWindowBack,
               frontWindowscale, backWindowscale, targetWindowScale, Fridge, FridgeTarget, Rear_HMI,
               Rear_HMI_Pivot, HMITarget, Pivottarget, HMIRot, RHMITime, KTAPedal, Line, Linenormal,
-              Lineon, LineoffText, LineOnText, LineUI, LineIMG, carLux, carAce, carEco, RightTex,
-              RightMat, RightTex_Lux, RightTex_Ace, rearSeat, rearSeatRotate, FrontSeats,
+              Lineon, LineoffText, LineOnText, LineUI, LineIMG, LineBtn, carLux, carAce, carEco,
+              RightTex, RightMat, RightTex_Lux, RightTex_Ace, rearSeat, rearSeatRotate, FrontSeats,
               FrontBackrest, Footdrag, Footdrag_1, Footdrag_2, BackSeats);
     VZ_OPS(t, onWindowStateChanged, onWindowPosChanged, OnCloseAllDoors, BackSeat,
            OnClickLeftCharge, OnClickRightCharge, OnClickTrunkLid, OnCloseTrunkLid, OnClickBonnet,

@@ -19,6 +19,7 @@
 
 class AnimationControl;
 class APIControl;
+class SingleButton;
 
 class CarPhysicsOpeation : public VehicleDoorsBase {
     VZ_COMPONENT(CarPhysicsOpeation)
@@ -100,6 +101,7 @@ class CarPhysicsOpeation : public VehicleDoorsBase {
     vz::Ref<vz::Texture> LineOnText;   // label shown while it is off
     vz::Ref<vz::Image> LineUI;
     vz::Ref<vz::Image> LineIMG;
+    vz::Ref<SingleButton> LineBtn;  // its remembered sprite follows the line
     bool linestate = false;
 
     // Trims and the screen texture of each paint colour.
@@ -185,8 +187,6 @@ class CarPhysicsOpeation : public VehicleDoorsBase {
     bool* windowFlag(int i);
     // Front roll over 4.5 seconds, rear roll over 13, linear.
     void scaleRolls(float front, float back);
-    // What the line's hotspot button shows again after a hover or a camera move.
-    void rememberLineButtonSprite(const vz::Ref<vz::Texture>& sprite);
     void layFrontSeatsDown();
     void raiseFrontSeats();
 

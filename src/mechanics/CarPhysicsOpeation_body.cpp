@@ -1,9 +1,9 @@
 // Tailgate, bonnet, mirrors, roof sunshade, fridge, rear screen, and the exterior line that
 // takes the tailgate with it.
+#include "controls/SingleButton.h"
 #include "host/APIControl.h"
 #include "mechanics/CarPhysicsOpeation.h"
 #include "mechanics/PartMotions.h"
-#include "platform/abort.h"
 #include "platform/engine.h"
 
 namespace {
@@ -114,13 +114,8 @@ void CarPhysicsOpeation::SetLine(const std::string& str) {
     const bool on = linestate;
     Line->setActive(on);
     LineUI->sprite = on ? Lineon : Linenormal;
-    rememberLineButtonSprite(on ? Lineon : Linenormal);
+    LineBtn->Stemp = on ? Lineon : Linenormal;
     LineIMG->sprite = on ? LineoffText : LineOnText;
     API->CallJs(str + (on ? "_ex_top_Line_open" : "_ex_top_Line_close"));
     OnClickTrunkLid();
-}
-
-void CarPhysicsOpeation::rememberLineButtonSprite(const vz::Ref<vz::Texture>&) {
-    // LineBtn's Stemp: the hotspot buttons are not connected yet, so the line toggle stops here.
-    throw vz::MissingReference("LineBtn is unset: the hotspot buttons are not connected yet");
 }

@@ -17,7 +17,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr const char* kNoHotspots = "the hotspot set (btncontrol) is not connected yet";
+// These scenes have no hotspot set (the surface's C3D is unset), so the synchronisation with it
+// stops each switch, as an unset reference does.
+constexpr const char* kNoHotspots = "reference is unset or its object was destroyed";
 
 class Gen1CamRigTest : public vztest::Gen1RigTest {
   protected:

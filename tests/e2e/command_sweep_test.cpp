@@ -14,12 +14,17 @@
 #include "appearance/vzapp/MatSwitch.h"
 #include "appearance/vzapp/MatSwitchDetail.h"
 #include "camera/CamRigController.h"
+#include "camera/CameraTransform.h"
 #include "camera/CameraZoom.h"
+#include "controls/Controller3D.h"
+#include "controls/SingleButton.h"
+#include "controls/btncontrol.h"
 #include "host/APIControl.h"
 #include "host/VZAPP_APIControl.h"
 #include "platform/camera.h"
 #include "platform/post_pass.h"
 #include "platform/rig.h"
+#include "platform/ui.h"
 #include "support/core_fixture.h"
 #include "support/surface_fixture.h"
 
@@ -67,6 +72,7 @@ struct Snapshot {
     bool isInCar;
     std::vector<float> camera;  // first generation: views' fields of view and look speeds, zoom
     vz::Material::Properties ambient;  // the first generation's ambient light's material
+    std::vector<float> hotspots;       // groups and holder shown, the button's scale and sizing
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -98,7 +104,26 @@ class CommandSweep : public vztest::CoreTest {
             gen1->CMC = crc;
             gen1->CZ = &rig1.addComponent<CameraZoom>();
             gen1->object().addComponent<Ambientlight>().mats = {ambientMat.get()};
+            camera.addComponent<CameraTransform>();
+            buildHotspots();
         });
+    }
+
+    // A hotspot set with one outside button, held by "Btn".
+    void buildHotspots() {
+        vz::Object& o = make("Hotspots");
+        hotspots = &o.addComponent<btncontrol>();
+        gen1->C3D = &o.addComponent<Controller3D>();
+        hotspots->outsidebtn = &make("Outside", &o);
+        hotspots->insidebtn = &make("Inside", &o);
+        hotspots->collider = &make("Collider", &o);
+        vz::Object& holder = make("Btn", hotspots->outsidebtn.get());
+        holder.addComponent<vz::Canvas>().worldSpace = true;
+        vz::Object& icon = make("BtnIcon", &holder);
+        icon.setTag("OutsideBtn");
+        icon.addComponent<vz::Image>();
+        button = &icon.addComponent<SingleButton>();
+        hotspots->BTNS = {&holder};
     }
 
     Snapshot snapshot() {
@@ -126,6 +151,11 @@ class CommandSweep : public vztest::CoreTest {
             s.camera.insert(s.camera.end(), {view->fieldOfView, view->pan.maxSpeed});
         s.camera.insert(s.camera.end(), {gen1->CZ->zoomSpeedAPI, gen1->CZ->zoomSpeedinAPI});
         s.ambient = ambientMat->properties();
+        for (const auto& shown :
+             {hotspots->outsidebtn, hotspots->insidebtn, hotspots->collider, hotspots->BTNS[0]})
+            s.hotspots.push_back(shown->activeSelf());
+        s.hotspots.insert(s.hotspots.end(), {button->object().localScale().x, button->Scaletemp,
+                                             button->limit.x, button->limit.y});
         return s;
     }
 
@@ -169,6 +199,8 @@ class CommandSweep : public vztest::CoreTest {
     CamRigController* crc = nullptr;
     vz::Antialiasing* aa = nullptr;
     std::shared_ptr<vz::Material> ambientMat = std::make_shared<vz::Material>("Ambient");
+    btncontrol* hotspots = nullptr;
+    SingleButton* button = nullptr;
 };
 
 // Commands whose text must be a number (or a list of numbers): the hostile texts but " 5 ",
@@ -176,16 +208,34 @@ class CommandSweep : public vztest::CoreTest {
 // "1e309" but as hexadecimal, where it is a colour.
 bool mustFail(const std::string& op, const std::string& text) {
     if (op == "SetAmbientColor") return true;  // none is three integers joined by ','
-    static const std::set<std::string> numeric = {
-        "SetFPS",           "SetMSAA",         "SwithAntialiasing",
-        "SetCameraBGColor", "SetResolution",   "ControlCarMats",
-        "SetCamRotSpeed",   "SetCamZoomSpeed", "SetCamZoomSpeedInside",
-        "SetOutsideFOV",    "SetInsideFOV",    "SetAmbientPow"};
-    static const std::set<std::string> decimal = {"SetOutsideFOV", "SetInsideFOV", "SetAmbientPow"};
-    static const std::set<std::string> signedNumber = {
-        "SetFPS",         "SetMSAA",         "SwithAntialiasing",
-        "SetCamRotSpeed", "SetCamZoomSpeed", "SetCamZoomSpeedInside",
-        "SetOutsideFOV",  "SetInsideFOV",    "SetAmbientPow"};
+    // The hotspot set: a state needs a ','; no hostile text is a list of three numbers.
+    if (op == "BtnControl") return text.find(',') == std::string::npos;
+    if (op == "SetInsideBtnScale") return true;
+    static const std::set<std::string> numeric = {"SetFPS",
+                                                  "SetMSAA",
+                                                  "SwithAntialiasing",
+                                                  "SetCameraBGColor",
+                                                  "SetResolution",
+                                                  "ControlCarMats",
+                                                  "SetCamRotSpeed",
+                                                  "SetCamZoomSpeed",
+                                                  "SetCamZoomSpeedInside",
+                                                  "SetOutsideFOV",
+                                                  "SetInsideFOV",
+                                                  "SetAmbientPow",
+                                                  "SetOutSideBtnScale"};
+    static const std::set<std::string> decimal = {"SetOutsideFOV", "SetInsideFOV", "SetAmbientPow",
+                                                  "SetOutSideBtnScale"};
+    static const std::set<std::string> signedNumber = {"SetFPS",
+                                                       "SetMSAA",
+                                                       "SwithAntialiasing",
+                                                       "SetCamRotSpeed",
+                                                       "SetCamZoomSpeed",
+                                                       "SetCamZoomSpeedInside",
+                                                       "SetOutsideFOV",
+                                                       "SetInsideFOV",
+                                                       "SetAmbientPow",
+                                                       "SetOutSideBtnScale"};
     if (!numeric.count(op)) return false;
     if (text == " 5 ") return op == "SetResolution" || op == "ControlCarMats";
     if (text == "-1" || text == "-2147483648" || text == "2147483647")
@@ -209,7 +259,7 @@ TEST_F(CommandSweep, HostileTextsToEveryCommandOfBothSurfaces) {
             for (const std::string& text : hostileTexts()) {
                 SCOPED_TRACE(object + "." + op + " \"" + text.substr(0, 16) + "\"");
                 // The view commands ignore their text and set the in-car flag before they reach
-                // the hotspot set, which is not connected yet.
+                // the seat buttons, which this scene lacks.
                 if (op.starts_with("GoinTo")) gen1->isInCar = op != "GoinToOut";
                 sweep(object, op, text, mustFail(op, text));
             }
@@ -220,13 +270,18 @@ TEST_F(CommandSweep, HostileTextsToEveryCommandOfBothSurfaces) {
     viewer.send("Surface1", "ConfigureSwitch", "in_color_2_x");
     viewer.send("Surface2", "SetCameraBGColor", "FF0000");
     viewer.send("Surface1", "SetResolution", "1280,720");
+    viewer.send("Surface1", "BtnControl", "Btn,0");
+    viewer.send("Surface1", "SetOutSideBtnScale", "1.5");
     viewer.step(0.02f);
     std::vector<std::string> sent;
     for (size_t i = calls; i < viewer.hostCalls().size(); ++i)
         sent.push_back(viewer.hostCalls()[i].text);
     EXPECT_THAT(sent, ElementsAre("VR:ConfigureSwitchDone:ex_color_3_Aster",
                                   "VR:ButtonClicked:ConfigureSwitchDone",
-                                  "VR:ConfigureSwitchDone:in_color_2_x"));
+                                  "VR:ConfigureSwitchDone:in_color_2_x",
+                                  "VR:ButtonClicked:BtnControlDone", "VR:BtnControlDone:Btn,0"));
+    EXPECT_FALSE(hotspots->BTNS[0]->activeSelf());
+    EXPECT_FLOAT_EQ(button->object().localScale().x, 1.5f);
     EXPECT_EQ(shownVariant(*ms2->CB[0]), 3);
     EXPECT_EQ(shownVariant(*ms1->DM1[0]), 2);
     EXPECT_EQ(vz::Camera::main(engine())->backgroundColor, (vz::Color{0.99609375f, 0, 0, 1}));

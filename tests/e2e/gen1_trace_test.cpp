@@ -1,7 +1,6 @@
 // Session traces of the first-generation showroom: the commands of its command surface over many
 // frames, with the messages and error lines each stage writes. Expected values come from the
-// sample's fields and the motions' eases. Until the hotspot set is connected, the commands that
-// reach for it stop there with one error line, after the steps before it.
+// sample's fields and the motions' eases.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -28,9 +27,6 @@ constexpr double kTailgate = 80;
 constexpr double kSeatX = -0.1, kSeatTravel = 0.27;
 constexpr double kRow2Home = 0.75, kRow2Out = 0.9;
 
-const std::string kNoLineButton =
-    "error: APIControl.SetLineState: LineBtn is unset: the hotspot buttons are not connected yet";
-
 // V1Goto: both aim axes in 1 s, default ease.
 double aimTo(double from, double to, double t) {
     return from + (to - from) * outQuad(t);
@@ -56,18 +52,20 @@ Trace settled(std::string name, std::vector<vztest::Stage> stages) {
     return {std::move(name), std::move(stages)};
 }
 
-// The surface's start-up stops where it would take the hotspot set: no intro (the mask stays
-// clear and "View0" live) and no "ViewerStarted".
-TEST(Gen1Session, StartUpStopsAtTheHotspotSet) {
+// The surface's start-up runs to its end: "ViewerStarted", then the intro lowers "View0" and
+// blends to "View1"; the hotspot buttons hide while the camera moves and come back at rest.
+TEST(Gen1Session, StartUpAnnouncesTheViewerAndRunsTheIntro) {
     const std::vector<std::string> lines = vztest::runSession(
         std::string("load ") + VZ_SOURCE_DIR +
-        "/assets/samples/vehicle.gltf Gen1Showroom\nstep 1\ndump View0\ndump Mask\n");
-    EXPECT_THAT(lines, Contains("[1] error: line 1: APIControl.onCreate: C3D is unset: the hotspot set is "
-                                "not connected yet"));
+        "/assets/samples/vehicle.gltf Gen1Showroom\nstep 1\ndump View0\ndump "
+        "HandleLFButtonIcon\nstep 2\ndump HandleLFButtonIcon\ndump InsideButtons\n");
+    EXPECT_THAT(lines, Contains("[1] host: VR:ButtonClicked:ViewerStarted"));
     EXPECT_THAT(lines, Contains("[1] host: SceneLoader:loaded:Gen1Showroom"));
-    EXPECT_THAT(lines, Not(Contains(HasSubstr("ViewerStarted"))));
-    EXPECT_THAT(lines, Contains(HasSubstr("aim h=-30 v=15 dist=10 fov=40 prio=11 live=1")));
-    EXPECT_THAT(lines, Contains(HasSubstr("image color=0,0,0,0 sprite=-")));
+    EXPECT_THAT(lines, Not(Contains(HasSubstr("error"))));
+    EXPECT_THAT(lines, Contains(HasSubstr("aim h=-30 v=15 dist=10 fov=40 prio=8 live=1")));
+    EXPECT_THAT(lines, Contains("[61] image color=1,1,1,0 sprite=Linenormal"));   // blending
+    EXPECT_THAT(lines, Contains("[181] image color=1,1,1,1 sprite=Linenormal"));  // at rest
+    EXPECT_THAT(lines, Contains(HasSubstr("node Hotspots/InsideButtons active=0")));
 }
 
 class Gen1Trace : public ::testing::TestWithParam<Trace> {};
@@ -78,8 +76,8 @@ TEST_P(Gen1Trace, FollowsTheCommandsOverTime) {
 
 const Trace kTraces[] = {
     // "1" turns the view to the driver's door first; the door swings open in 3 s and the
-    // driver seat slides back; the foot step follows the doors. The handles stay: they have no
-    // hotspot buttons to pop them up yet. Covers of an open door hide at once.
+    // driver seat slides back; the foot step follows the doors. The handle button slides the
+    // left-front handle out over its half-second move. Covers of an open door hide at once.
     settled("DoorControlTurnsTheViewOpensTheDoorAndTheFootStepFollows",
             {
                 {{"DoorControl 1"},
@@ -89,7 +87,7 @@ const Trace kTraces[] = {
                   rot("DoorLF", 60 * vztest::outExpo(0.5 / kDoorTime)),
                   {"DriverSeat", "pos", {0.25 * outQuad(0.5), 0, 0}},
                   {"FootStep", "pos", {0.65, 0.26, 0.99}},
-                  {"HandleLF", "pos", {0.8, -0.05, 0.04}},
+                  {"HandleLF", "pos", {0.8, -0.05, 0.065}},
                   active("DoorCover0", false),
                   active("DoorCover1", true),
                   active("DoorCover2", false)}},
@@ -109,10 +107,11 @@ const Trace kTraces[] = {
                   {"View1", "h", {130}}}},
                 {{}, 1.6, {rot("DoorLF", 0)}},
             }),
-    // The seat view closes the doors and the tailgate and sets the in-car flag, then stops at
-    // the hotspot set. Without the set the intro never ran either: "View0" stays live, so the
-    // switch neither fades nor shows the seat view, and no done message follows.
-    settled("GoinToDrvClosesDoorsAndTailgateThenStopsAtTheHotspotSet",
+    // The seat view closes the doors and the tailgate and sets the in-car flag; the switch from
+    // the outside view fades (1.25 s) while the rig blends (2 s), the hotspot set shows the
+    // in-car group with the seat buttons other than the driver's, and the done reports follow
+    // the blend. Back outside, the outside group and its collider return.
+    settled("GoinToDrvClosesDoorsAndTailgateThenSwitchesTheHotspots",
             {
                 {{"TrunkControl", "DoorControl 3"},
                  2.0,
@@ -126,34 +125,46 @@ const Trace kTraces[] = {
                 {{"GoinToDrv", "GetCamState"},
                  2.5,
                  {rot("Tailgate", outQuad(0.42) * (1 - outQuad(0.5)) * kTailgate),
-                  {"View0", "live", {1}},
-                  {"View2incar", "live", {0}},
-                  {"Mask", "color", {0, 0, 0, 0}}},
-                 {"error: APIControl.GoinToDrv: the hotspot set (btncontrol) is not connected yet",
-                  "host: VR:ButtonClicked:Inside", "host: VR:CamState:Inside"}},
+                  {"View2incar", "live", {1}},
+                  {"View1", "live", {0}},
+                  {"Mask", "color", {0, 0, 0, 0}},
+                  active("InsideButtons", true),
+                  active("OutsideButtons", false),
+                  active("HotspotCollider", false),
+                  active("SeatButtonDrv", false),
+                  active("SeatButtonRow2L", true)},
+                 {"host: VR:ButtonClicked:Inside", "host: VR:CamState:Inside",
+                  "host: VR:ButtonClicked:DrvCamDone", "host: VR:CamDone:DrvCamDone"}},
                 {{}, 2.6, {rot("Tailgate", 0), {"StrutL", "scale", {1, 1, 1}}, rot("DoorLR", 0)}},
                 {{"GoinToOut", "GetCamState"},
-                 0.1,
-                 {{"View1", "live", {0}}},
-                 {"error: APIControl.GoinToOut: the hotspot set (btncontrol) is not connected yet",
-                  "host: VR:ButtonClicked:Outside", "host: VR:CamState:Outside"}},
+                 2.5,
+                 {{"View1", "live", {1}},
+                  active("OutsideButtons", true),
+                  active("HotspotCollider", true),
+                  active("InsideButtons", false)},
+                 {"host: VR:ButtonClicked:Outside", "host: VR:CamState:Outside",
+                  "host: VR:ButtonClicked:OutsideCamDone", "host: VR:CamDone:OutsideCamDone"}},
             }),
-    // The line shows and its icon changes; remembering the icon on its hotspot button stops the
-    // toggle before the label, the message and the tailgate.
-    settled("LineToggleShowsTheLineThenStopsAtItsButton",
+    // The line shows and its icon changes, its hotspot button remembers the icon, the label
+    // changes, the report goes out, the tailgate opens with the line (5 s) and the view turns to
+    // it (1 s); the next toggle undoes it.
+    settled("LineToggleShowsTheLineReportsAndOpensTheTailgate",
             {
                 {{"SetLineState top"},
                  1.0,
                  {active("TopLine", true),
                   {"LineIcon", "sprite", {}, "Lineon"},
-                  {"LineLabel", "sprite", {}, "LineOnText"},
-                  rot("Tailgate", 0),
-                  {"View1", "h", {kAimH}}},
-                 {kNoLineButton}},
+                  {"LineLabel", "sprite", {}, "LineoffText"},
+                  rot("Tailgate", outQuad(0.2) * kTailgate),
+                  {"View1", "h", {-135}},
+                  {"View1", "v", {15}}},
+                 {"host: VR:ButtonClicked:top_ex_top_Line_open"}},
                 {{"SetLineState top"},
                  0.1,
-                 {active("TopLine", false), {"LineIcon", "sprite", {}, "Linenormal"}},
-                 {kNoLineButton}},
+                 {active("TopLine", false),
+                  {"LineIcon", "sprite", {}, "Linenormal"},
+                  {"LineLabel", "sprite", {}, "LineOnText"}},
+                 {"host: VR:ButtonClicked:top_ex_top_Line_close"}},
             }),
     // Each trim shows its own objects; the Ace panel of the rear space only while the rear
     // screen is away from its stowed place; an unknown trim changes nothing.
@@ -175,15 +186,15 @@ const Trace kTraces[] = {
                  {{"RearScreen", "pos", {0, -0.16 * 0.25, 0}},
                   rot("RearScreen", 90 * 0.25),
                   {"RearScreenPivot", "pos", {0, -0.04 * 0.25, 0}}}},
-                // The screen of the new trim shows paint colour 3; the special button's delayed
-                // update 2 s after Rear_HMI stops at the hotspot set.
+                // The screen of the new trim shows paint colour 3; 2 s after Rear_HMI the
+                // deployed screen's special button is shown.
                 {{"ChangeCarType Ace", "ConfigureSwitch ex_color_3_Aster"},
                  2.0,
-                 {active("ktb_in_rear_spaceinteract", true), {"RearScreen", "pos", {0, -0.16, 0}}},
+                 {active("ktb_in_rear_spaceinteract", true),
+                  {"RearScreen", "pos", {0, -0.16, 0}},
+                  active("SpecialButton", true)},
                  {"host: VR:ButtonClicked:ConfigureSwitchDone",
-                  "host: VR:ConfigureSwitchDone:ex_color_3_Aster",
-                  "error: APIControl routine: BTNC is unset: the hotspot set is not connected "
-                  "yet"}},
+                  "host: VR:ConfigureSwitchDone:ex_color_3_Aster"}},
             }),
     // Laying down: the base back 0.27 (0-4 s), the backrest to -13 (4-8 s), the leg rest up
     // 90 (8-12 s) with its foot rests to 50 (8-14 s), the second-row backs to 20 (0-3 s).

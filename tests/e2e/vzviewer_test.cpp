@@ -519,6 +519,15 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     EXPECT_THAT(r.out, Contains(HasSubstr("node WeatherSnow/WeatherSnowVeil active=1")));
     EXPECT_THAT(r.out, Contains(HasSubstr("no object \"WeatherRain/WeatherRainVeil\" to dump")));
     EXPECT_THAT(r.out, Contains(HasSubstr("APIControl.SetAmbientColor: a colour is red")));
+    // Its start-up completes; the tapped turntable stops at yaw 90 (89.5 rounds to it); an orbit
+    // fades the buttons; the hotspot set's master switch answers.
+    EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:ButtonClicked:ViewerStarted")));
+    EXPECT_THAT(r.out,
+                Contains(HasSubstr("node Turntable active=1 pos=-1.5,0.05,-2.4 rot=0,89.5,0")));
+    EXPECT_THAT(r.out,
+                Contains(MatchesRegex(".*image color=1,1,1,0\\.9[0-8][0-9]* sprite=Linenormal")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:BtnControlDone:ALL,0")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("node Hotspots/OutsideButtons active=0")));
 }
 
 TEST(VzviewerExecutable, DumpOfAnInterfaceImageAddsItsColourAndSprite) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "camera/gen1_rig_fixture.h"
+#include "controls/hotspot_set_fixture.h"
 #include "host/APIControl.h"
 
 namespace {
@@ -13,8 +13,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
-
-constexpr const char* kNoHotspots = "the hotspot set (btncontrol) is not connected yet";
 
 // Texts no integer command accepts; the decimal ones accept "1.5" and "99999999999" too.
 const std::vector<std::string>& badNumbers() {
@@ -36,7 +34,8 @@ const std::vector<std::string>& badNumbers() {
     return texts;
 }
 
-class Gen1CameraCommandsTest : public vztest::Gen1RigTest {
+// The rig, the surface and its hotspot set, so that start-up and switches run to the end.
+class Gen1CameraCommandsTest : public vztest::HotspotSetTest {
   protected:
     Gen1CameraCommandsTest() {
         create();
@@ -81,10 +80,10 @@ TEST_F(Gen1CameraCommandsTest, SeatViewsSetTheFlagCloseTheCarAndSwitchBehindOneF
         EXPECT_FLOAT_EQ(maskAlpha(), 1);
         settle();
         EXPECT_EQ(brain.liveCamera(), c.view);
-        // The switch stops at the hotspot set, which is not connected yet.
-        EXPECT_THAT(errors(), SizeIs(errorsBefore + 1));
-        EXPECT_EQ(errors().back(), std::string("APIControl.") + c.op + ": " + kNoHotspots);
-        EXPECT_FALSE(controller->camerachanging);
+        EXPECT_THAT(errors(), SizeIs(errorsBefore));
+        EXPECT_TRUE(inside->activeSelf());  // the hotspot set followed
+        EXPECT_FALSE(outside->activeSelf());
+        EXPECT_FALSE(controller->camerachanging);  // reported done
         EXPECT_FLOAT_EQ(maskAlpha(), 0);
         command("GoinToOut");  // back outside for the next case
     }
@@ -102,7 +101,8 @@ TEST_F(Gen1CameraCommandsTest, GoinToOutLeavesTheCarAndDoesNothingWhenAlreadyOut
     api->isInCar = true;
     EXPECT_THAT(command("GoinToOut", "x"), IsEmpty());
     EXPECT_FALSE(api->isInCar);
-    EXPECT_THAT(newErrors(), ElementsAre(std::string("APIControl.GoinToOut: ") + kNoHotspots));
+    EXPECT_THAT(newErrors(), IsEmpty());
+    EXPECT_TRUE(outsideShown());
     EXPECT_EQ(controller->lastVcam.get(), &view1);
     EXPECT_THAT(command("GetCamState"),
                 ElementsAre("VR:ButtonClicked:Outside", "VR:CamState:Outside"));

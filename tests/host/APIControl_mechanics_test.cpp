@@ -13,7 +13,7 @@
 
 #include "appearance/MatSwitch.h"
 #include "appearance/MatSwitchDetail.h"
-#include "camera/gen1_rig_fixture.h"
+#include "controls/hotspot_set_fixture.h"
 #include "host/APIControl.h"
 #include "mechanics/Gen1CarFixture.h"
 #include "platform/input.h"
@@ -33,11 +33,9 @@ using ::testing::StartsWith;
 using vztest::expectEuler;
 using vztest::expectNear;
 
-constexpr char kSpecialButton[] = "BTNC is unset: the hotspot set is not connected yet";
-
-// The whole vehicle around the rig's surface, with a material switcher. The outside view's aim
-// starts at (20, 12).
-class Gen1MechanicsCommandsTest : public vztest::Gen1RigTest, protected vztest::Gen1Car {
+// The whole vehicle around the rig's surface, with a material switcher and the hotspot set, whose
+// outside group holds the line's button. The outside view's aim starts at (20, 12).
+class Gen1MechanicsCommandsTest : public vztest::HotspotSetTest, protected vztest::Gen1Car {
   protected:
     Gen1MechanicsCommandsTest() {
         create();
@@ -48,6 +46,8 @@ class Gen1MechanicsCommandsTest : public vztest::Gen1RigTest, protected vztest::
         ms = &vztest::buildMatSwitch<MatSwitch, MatSwitchDetail>(scene);
         api->MS = ms;
         buildCar(scene, *api, *cpo, make("AnimationControl").addComponent<AnimationControl>());
+        HotspotSetTest::addToScene();
+        cpo->LineBtn = &buttonOf(holder("LineBtn", "OutsideBtn", *outside));
     }
 
     void run(float seconds) { frames(int(std::lround(seconds / kDt)), kDt); }
@@ -150,37 +150,41 @@ TEST_F(Gen1MechanicsCommandsTest, ChangeCarTypeEcoTakesTheLuxScreens) {
 
 // ---- Rear screen: the hotspot set's special button follows it
 
-TEST_F(Gen1MechanicsCommandsTest, DeployingTheRearScreenReachesTheSpecialButtonAfterItsTime) {
+TEST_F(Gen1MechanicsCommandsTest, DeployingTheRearScreenShowsTheSpecialButtonAfterItsTime) {
+    vz::Object& special = *set->SPbtn;
+    special.setActive(false);
     EXPECT_THAT(command("Rear_HMI"), IsEmpty());
-    EXPECT_THAT(newErrors(), IsEmpty());
     run(1.8f);
-    EXPECT_THAT(newErrors(), IsEmpty());
+    EXPECT_FALSE(special.activeSelf());
     run(0.3f);
-    EXPECT_THAT(newErrors(),
-                ElementsAre(AllOf(StartsWith("APIControl"), HasSubstr(kSpecialButton))));
+    EXPECT_TRUE(special.activeSelf());
+    run(1);
+    EXPECT_FLOAT_EQ(buttonOf(special).iconAlpha(), 0.95f);
     expectNear(hmi->localPosition(), cpo->HMITarget);
+    EXPECT_THAT(newErrors(), IsEmpty());
 }
 
-TEST_F(Gen1MechanicsCommandsTest, StowingTheRearScreenReachesTheSpecialButtonAtOnce) {
+TEST_F(Gen1MechanicsCommandsTest, StowingTheRearScreenHidesTheSpecialButtonAtOnce) {
     hmi->setLocalPosition(cpo->HMITarget);
     hmi->setLocalEulerAngles(cpo->HMIRot);
     command("Rear_HMI");
-    EXPECT_THAT(newErrors(),
-                ElementsAre(AllOf(StartsWith("APIControl.Rear_HMI: "), HasSubstr(kSpecialButton))));
+    EXPECT_FALSE(set->SPbtn->activeSelf());
     run(3);
-    EXPECT_THAT(newErrors(), SizeIs(1));
+    EXPECT_FALSE(set->SPbtn->activeSelf());
     expectNear(hmi->localPosition(), kScreenHome);
+    EXPECT_THAT(newErrors(), IsEmpty());
 }
 
-// ---- The line: it stops at its hotspot button, before the report and the view turn
+// ---- The line: its button remembers the icon, the report goes out and the view turns
 
-TEST_F(Gen1MechanicsCommandsTest, SetLineStateStopsAtTheLineButton) {
-    EXPECT_THAT(command("SetLineState", "top"), IsEmpty());
+TEST_F(Gen1MechanicsCommandsTest, SetLineStateReportsAndTurnsTheViewToTheLine) {
+    EXPECT_THAT(command("SetLineState", "top"),
+                ElementsAre("VR:ButtonClicked:top_ex_top_Line_open"));
     EXPECT_TRUE(line->activeSelf());
-    EXPECT_THAT(newErrors(), ElementsAre(AllOf(StartsWith("APIControl.SetLineState: "),
-                                               HasSubstr("LineBtn is unset"))));
+    EXPECT_EQ(cpo->LineBtn->Stemp.get(), lineOn.get());
     run(1);
-    expectAim({20, 12});
+    expectAim({-135, 15});
+    EXPECT_THAT(newErrors(), IsEmpty());
 }
 
 // ---- Animator parts
@@ -370,14 +374,15 @@ TEST_F(Gen1MechanicsCommandsTest, TextArgumentsAreTakenAsTheyStand) {
         command("Setdeskstate", "true");
         command("Setdeskstate", text);
         EXPECT_FALSE(isOn(*desk));
-        // Any text prefixes the line's report; the toggle stops at the line's button either way.
-        command("SetLineState", text);
+        // Any text prefixes the line's report.
+        EXPECT_THAT(command("SetLineState", text),
+                    ElementsAre("VR:ButtonClicked:" + text + "_ex_top_Line_open"));
         command("SetLineState", "");
         EXPECT_FALSE(cpo->linestate);
         // The commands without an argument ignore it.
         for (const char* op : {"Fridge", "DoRearSeat", "SmallDesk", "OnclickRVBTopcover"})
             command(op, text);
-        EXPECT_THAT(errors(), SizeIs(errorCount + 2));
+        EXPECT_THAT(errors(), SizeIs(errorCount));
         run(5);  // every motion has ended before the next text
     }
     EXPECT_THAT(command("CallJs", "probe"), ElementsAre("VR:ButtonClicked:probe"));

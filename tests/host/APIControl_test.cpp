@@ -9,6 +9,7 @@
 #include "appearance/MatSwitch.h"
 #include "appearance/MatSwitchDetail.h"
 #include "camera/gen1_rig_fixture.h"
+#include "controls/hotspot_set_fixture.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/texture.h"
@@ -23,7 +24,8 @@ using ::testing::SizeIs;
 using ::testing::StartsWith;
 using vztest::shownVariant;
 
-constexpr const char* kNoHotspots = "C3D is unset: the hotspot set is not connected yet";
+// Without a hotspot set (C3D unset) start-up stops at taking it.
+constexpr const char* kNoHotspots = "reference is unset or its object was destroyed";
 
 // The surface on "APIControl", tagged as first-generation scenes tag it, with a switcher whose
 // stored body colour is 2, in a scene without a view rig, so its start-up stops at the view
@@ -183,10 +185,11 @@ TEST_F(Gen1SurfaceTest, OrientationCommandsTurnTheScreen) {
 namespace {
 
 // A whole first-generation scene: the rig with the view controller on the main camera's parent,
-// a switcher, and the surface with CMC left for start-up to find.
-class Gen1StartUpTest : public vztest::Gen1RigTest {
+// a switcher, the hotspot set, and the surface with CMC left for start-up to find.
+class Gen1StartUpTest : public vztest::HotspotSetTest {
   protected:
     void addToScene() override {
+        if (withHotspots) HotspotSetTest::addToScene();
         ms = &vztest::buildMatSwitch<MatSwitch, MatSwitchDetail>(scene);
         ms->bodynum = 3;
         api->MS = ms;
@@ -196,9 +199,24 @@ class Gen1StartUpTest : public vztest::Gen1RigTest {
 
     MatSwitch* ms = nullptr;
     CamRigController* presetController = nullptr;
+    bool withHotspots = true;
 };
 
-TEST_F(Gen1StartUpTest, InitAllRunsItsStepsUpToTheHotspotSetWhichIsNotConnectedYet) {
+TEST_F(Gen1StartUpTest, StartUpRunsEveryStepAndAnnouncesTheViewer) {
+    create();
+    EXPECT_EQ(shownVariant(*ms->CB[0]), 3);
+    EXPECT_EQ(api->CMC.get(), controller);
+    EXPECT_EQ(api->hotspotSet().get(), set);
+    EXPECT_FALSE(api->isInCar);
+    EXPECT_THAT(errors(), IsEmpty());
+    EXPECT_THAT(viewer.messages(), ElementsAre("VR:ButtonClicked:ViewerStarted"));
+    EXPECT_TRUE(outsideShown());  // the view controller's Init synchronised the set
+    frames(2, kDt);
+    EXPECT_EQ(view0.priority, 8);  // the intro runs
+}
+
+TEST_F(Gen1StartUpTest, WithoutAHotspotSetInitAllStopsAtIt) {
+    withHotspots = false;
     create();
     EXPECT_EQ(shownVariant(*ms->CB[0]), 3);  // step 2
     EXPECT_EQ(api->CMC.get(), controller);   // step 3

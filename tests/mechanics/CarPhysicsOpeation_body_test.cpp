@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "controls/SingleButton.h"
 #include "mechanics/Gen1CarFixture.h"
 
 namespace {
@@ -190,26 +194,43 @@ TEST_F(Gen1BodyTest, IsHMIinposNeedsTheExactStowedPosition) {
 
 // ---- Exterior line
 
-TEST_F(Gen1BodyTest, LineToggleShowsTheLineAndItsIconThenStopsAtTheHotspotButton) {
+// The line's hotspot button, asleep on an inactive object: only its remembered sprite is read.
+TEST_F(Gen1BodyTest, LineToggleShowsTheLineSetsItsButtonsSpriteReportsAndTakesTheTailgate) {
+    vz::Object& holder = make("LineBtnHolder");
+    holder.setActive(false);
+    SingleButton& button = make("LineBtn", &holder).addComponent<SingleButton>();
+    cpo.LineBtn = &button;
     cpo.onTrunkLid = true;  // the tailgate's flag, whatever it was, follows the line
     const size_t messages = viewer.messages().size();
-    EXPECT_FALSE(engine().guard("line", [&] { cpo.SetLine("top"); }));
+    cpo.SetLine("top");
     EXPECT_TRUE(cpo.linestate);
-    EXPECT_FALSE(cpo.onTrunkLid);
     EXPECT_TRUE(line->activeSelf());
     EXPECT_EQ(lineIcon->sprite.get(), lineOn.get());
-    // Not reached: the label, the report and the tailgate.
-    EXPECT_EQ(lineLabel->sprite.get(), nullptr);
-    EXPECT_EQ(viewer.messages().size(), messages);
+    EXPECT_EQ(button.Stemp.get(), lineOn.get());
+    EXPECT_EQ(lineLabel->sprite.get(), labelOff.get());
+    const auto all = viewer.messages();
+    EXPECT_THAT(std::vector<std::string>(all.begin() + long(messages), all.end()),
+                ElementsAre("VR:ButtonClicked:top_ex_top_Line_open"));
+    EXPECT_TRUE(cpo.onTrunkLid);  // set to closed, then toggled open
     run(5);
-    expectEuler(*lid, {0, 0, 0});
-    EXPECT_THAT(newErrors(), ElementsAre(HasSubstr("LineBtn is unset")));
+    expectEuler(*lid, {-70, 0, 0});
 
-    EXPECT_FALSE(engine().guard("line", [&] { cpo.SetLine("top"); }));
+    cpo.SetLine("top");
     EXPECT_FALSE(cpo.linestate);
-    EXPECT_TRUE(cpo.onTrunkLid);
     EXPECT_FALSE(line->activeSelf());
     EXPECT_EQ(lineIcon->sprite.get(), lineNormal.get());
+    EXPECT_EQ(button.Stemp.get(), lineNormal.get());
+    EXPECT_EQ(lineLabel->sprite.get(), labelOn.get());
+    EXPECT_EQ(viewer.messages().back(), "VR:ButtonClicked:top_ex_top_Line_close");
+    EXPECT_FALSE(cpo.onTrunkLid);
+    EXPECT_THAT(newErrors(), IsEmpty());
+}
+
+TEST_F(Gen1BodyTest, WithoutItsButtonTheLineToggleStopsAfterTheIcon) {
+    EXPECT_FALSE(engine().guard("line", [&] { cpo.SetLine("top"); }));
+    EXPECT_TRUE(line->activeSelf());
+    EXPECT_EQ(lineIcon->sprite.get(), lineOn.get());
+    EXPECT_EQ(lineLabel->sprite.get(), nullptr);  // not reached
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gen1_showroom.h"
 
 #include "fields.h"
+#include "gen1_hotspots.h"
 #include "gen1_labels.h"
 #include "gen1_look_around.h"
 #include "gen1_surroundings.h"
@@ -31,19 +32,24 @@ The scene starts closed and stowed, lamps off, trim Ace (without its rear-space 
 shows only while the rear screen is out) and body colour 5, the screen showing `ScreenAce5`.
 "View0" (priority 11) is live at start; the intro lowers it to 8 and raises "View1". Views 1 to
 5 share priority 10; the four seat views stand in the cabin turned half round, so that their
-horizontal aim 90 looks ahead. The mask is the controller's fade overlay. "Hotspots" and its
-children are the places the hotspot set, its seat and special buttons and the line button's
-hotspot will take; the line button's icon and label are already there.
+horizontal aim 90 looks ahead. The mask is the controller's fade overlay.
+
+"Hotspots" carries the hotspot set (`btncontrol`, `Controller3D`, the surface's `C3D`). Each
+button holder is a world-space canvas whose first child is the `SingleButton` (tag "OutsideBtn"
+or "InsideBtn") with its label below it. Outside ("OutsideButtons", shown with
+"HotspotCollider", a box over the body that hides buttons behind it): the line button on
+"LineIcon" (the mechanics' `LineBtn`), "HandleLFButton", which slides the left-front door handle
+out on hover (the animator parts' `Handles`), and "TrunkButton". In the car ("InsideButtons"):
+"ScreenButton" and the four seat buttons. "SpecialButton" follows the rear screen. The
+`BtnControl` names are "LineButton", "HandleLFButton", "TrunkButton" and "ScreenButton". The
+main camera carries `CameraTransform`. "Turntable", on the floor between the outside view and
+the vehicle, turns to yaw 90 when tapped and back at the next tap.
 )";
 
 struct Rig {
     SceneNode* root;
     const SceneNode* mainCamera;
     std::vector<const SceneNode*> views;  // by view number
-};
-
-struct Hotspots {
-    const SceneNode *lineIcon, *lineLabel;
 };
 
 // A seat view: at its object (no framing), turned half round, looking with the pointer.
@@ -60,7 +66,9 @@ const SceneNode& seatCamera(SceneNode& rig, const char* name, Vec3 eye, const ch
 
 Rig buildRig(SceneGraph& scene, const Gen1Vehicle& v) {
     SceneNode& root = scene.add("CameraRig").note("view rig");
-    Rig rig{&root, &mainCamera(root, "main camera, with the FXAA pass"), {}};
+    // The camera-motion detector tells the hotspot buttons when to fade.
+    Rig rig{
+        &root, &mainCamera(root, "main camera, with the FXAA pass").with("CameraTransform"), {}};
     const ViewSpec outside[] = {
         {"View0", {-6, 2, 7}, 11, 40, 10, -30, 15, true, "intro view (view 0), live at start"},
         {"View1", {-6.5f, 1.8f, 4.5f}, 10, 35, 8, 20, 12, true, "outside orbit view (view 1)"},
@@ -78,36 +86,11 @@ Rig buildRig(SceneGraph& scene, const Gen1Vehicle& v) {
     return rig;
 }
 
-// Empty holders of the hotspot set, and the line button's world-space canvas with its icon
-// (off) and label (the one shown while the line is off).
-Hotspots buildHotspots(SceneGraph& scene) {
-    SceneNode& root = scene.add("Hotspots").note("hotspot set (btncontrol, Controller3D) to come");
-    SceneNode& inside = root.add("InsideButtons").note("group of the in-car buttons");
-    for (const char* seat :
-         {"SeatButtonDrv", "SeatButtonRow2L", "SeatButtonRow2R", "SeatButtonRow3"})
-        inside.add(seat).note("seat button holder");
-    SceneNode& outside = root.add("OutsideButtons").note("group of the outside buttons");
-    root.add("HotspotCollider").note("present with the outside group");
-    root.add("SpecialButton").note("rear-screen button holder");
-    SceneNode& line =
-        outside.add("LineButton")
-            .at({2.0f, 1.75f, 0})
-            .turned({0, 90, 0})
-            .note("line button's canvas; its hotspot to come on LineIcon")
-            .with("Canvas", {{"worldSpace", true}, {"size", field::floats({0.3f, 0.1f})}});
-    auto image = [&](const char* name, const char* sprite, float from, float to) {
-        return &line.add(name).with("Image", {{"sprite", field::sprite(sprite)},
-                                              {"anchorMin", field::floats({from, 0})},
-                                              {"anchorMax", field::floats({to, 1})}});
-    };
-    return {image("LineIcon", "Linenormal", 0, 0.33f), image("LineLabel", "LineOnText", 0.33f, 1)};
-}
-
 std::vector<std::string> screenTextures(const char* trim) {
     return numbered(std::string("Screen") + trim, 8);
 }
 
-Value::Members physicsFields(const Gen1Vehicle& v, const SceneNode& api, const Hotspots& h) {
+Value::Members physicsFields(const Gen1Vehicle& v, const SceneNode& api, const Gen1Hotspots& h) {
     Value::Members fields{{"API", field::node(api)}};
     for (auto& f : commonPhysicsFields(v)) fields.push_back(std::move(f));
     Value::Members own{
@@ -126,6 +109,7 @@ Value::Members physicsFields(const Gen1Vehicle& v, const SceneNode& api, const H
         {"LineOnText", field::sprite("LineOnText")},
         {"LineUI", field::node(*h.lineIcon, "Image")},
         {"LineIMG", field::node(*h.lineLabel, "Image")},
+        {"LineBtn", field::node(*h.lineIcon, "SingleButton")},
         {"carLux", field::nodes(v.carLux)},
         {"carAce", field::nodes(v.carAce)},
         {"carEco", field::nodes(v.carEco)},
@@ -171,7 +155,8 @@ void addGen1Showroom(Package& pkg) {
     addShowroomFloor(pkg, scene);
     const Rig rig = buildRig(scene, v);
     const Interface ui = buildInterface(scene);
-    const Hotspots hotspots = buildHotspots(scene);
+    const Gen1Hotspots hotspots = buildGen1Hotspots(scene, v, api);
+    addTurntable(pkg, scene);
     const Gen1Labels labels = buildGen1Labels(pkg, scene);
 
     api.with("APIControl", {{"CPO", field::node(physics)},
@@ -179,18 +164,21 @@ void addGen1Showroom(Package& pkg) {
                             {"MS", field::node(matSwitch)},
                             {"AC", field::node(animation)},
                             {"CZ", field::node(*rig.root)},
+                            {"C3D", field::node(*hotspots.set)},
                             {"line", field::node(*labels.lines)},
                             {"radar", field::node(*labels.radar)}});
     physics.with("CarPhysicsOpeation", physicsFields(v, api, hotspots));
     light.with("CarLight", lightFields(v));
-    animation.with("AnimationControl", {{"AC_RVBTopWindow", field::node(*v.roofWindow)},
-                                        {"RVB_TopCover", field::node(*v.topCover)},
-                                        {"AC_KTAFootSetp", field::node(*v.footStep)},
-                                        {"RVB_CoverUI", field::node(*v.roofCover)},
-                                        {"AC_KTADesk", field::node(*v.table)},
-                                        {"AC_KTASeat", field::node(*v.legHolder)},
-                                        {"Row2", field::node(*v.row2)},
-                                        {"target", field::vec(v.row2Target)}});
+    animation.with("AnimationControl",
+                   {{"AC_RVBTopWindow", field::node(*v.roofWindow)},
+                    {"RVB_TopCover", field::node(*v.topCover)},
+                    {"AC_KTAFootSetp", field::node(*v.footStep)},
+                    {"RVB_CoverUI", field::node(*v.roofCover)},
+                    {"AC_KTADesk", field::node(*v.table)},
+                    {"AC_KTASeat", field::node(*v.legHolder)},
+                    {"Row2", field::node(*v.row2)},
+                    {"target", field::vec(v.row2Target)},
+                    {"Handles", field::nodes(NodeList{hotspots.handleButton})}});
     matSwitch.with("MatSwitch", matSwitchFields(matSwitch, v, "MatSwitchDetail"));
 
     rig.root->with("CamRigController", {{"Mask", field::node(*ui.mask)},

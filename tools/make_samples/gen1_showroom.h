@@ -1,7 +1,7 @@
 #pragma once
 // The scene "Gen1Showroom": the first-generation vehicle on the showroom floor, with its command
 // surface, mechanics, animator parts, lamps, material switcher, the six-view camera rig with its
-// fade mask and zoom, and the places the hotspot set will take.
+// fade mask and zoom, the hotspot buttons and their set, and a turntable.
 #include "package.h"
 
 namespace samples {
