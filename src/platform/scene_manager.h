@@ -35,8 +35,9 @@ class SceneOperation {
 
 class SceneManager {
   public:
-    // Objects of a package scene created per frame while it loads.
-    static constexpr size_t kDefaultNodeBudget = 256;
+    // Objects of a package scene created per frame while it loads: a showroom of a few hundred
+    // nodes opens in the frame after its request, a very large scene over several.
+    static constexpr size_t kDefaultNodeBudget = 512;
 
     explicit SceneManager(Engine& engine);
     SceneManager(const SceneManager&) = delete;

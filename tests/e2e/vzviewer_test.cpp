@@ -511,8 +511,8 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     EXPECT_THAT(r.out, Contains(HasSubstr("CameraRig/DriverLookAround active=1 pos=-0.15,1.15,0.42 "
                                           "rot=352,262,0")));
     EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:WebShowroom")));
-    EXPECT_THAT(r.out, Contains(HasSubstr("CameraRig/WebCamera active=1 pos=-4.542,2.871,6.252 "
-                                          "rot=15,144,0")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("CameraRig/WebCamera active=1 pos=-6.407,2.871,4.32 "
+                                          "rot=15,124,0")));
     // Its surroundings: a road and a weather copy at the scene root, the second weather step
     // removing the first; a colour of two pieces stops with one error line.
     EXPECT_THAT(r.out, Contains(HasSubstr("node RoadAsphalt/RoadAsphaltSurface active=1")));

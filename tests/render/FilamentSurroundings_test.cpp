@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using vztest::ImageRegion;
 
 constexpr float kDt = 1.0f / 30;
+constexpr float kSettleSeconds = 4;
 constexpr int kWidth = 320, kHeight = 180;
 constexpr int kLevels = 12;  // a channel difference still counted as the same
 
@@ -57,7 +58,9 @@ class FilamentSurroundingsTest : public ::testing::TestWithParam<Look> {
         auto loading = scenes.loadSceneAsync("Gen1Showroom");
         ASSERT_TRUE(loading);
         while (!loading->isDone()) viewer.step(kDt);
-        viewer.step(kDt);
+        // The intro's camera move and the hotspot buttons' fade-in settle first: only the
+        // commands may change the picture.
+        for (float t = 0; t < kSettleSeconds; t += kDt) viewer.step(kDt);
         viewer.setRenderer(std::move(renderer));
         viewer.step(kDt);
     }
