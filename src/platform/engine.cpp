@@ -101,6 +101,7 @@ void Engine::closeScene(Scene& scene) {
     // The scene goes whole: taking its roots first spares each root's removal from the list.
     auto roots = std::move(scene.roots_);
     scene.roots_.clear();
+    scene.byName_.clear();  // likewise each object's removal from the index of names
     for (Object* r : roots) destroyNow(*r);
     sceneManager_->sceneClosed(scene);
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
@@ -235,11 +236,10 @@ void Engine::forEachActiveObject(const std::function<void(Object&)>& visit) cons
 }
 
 Object* Engine::find(std::string_view name) const {
-    Object* found = nullptr;
-    forEachActiveObject([&](Object& o) {
-        if (!found && o.name() == name) found = &o;
-    });
-    return found;
+    for (auto& scene : scenes_)
+        for (Object* o : scene->named(name))
+            if (o->activeInHierarchy() && !o->destroying()) return o;
+    return nullptr;
 }
 
 Object* Engine::findWithTag(std::string_view tag) const {
@@ -252,9 +252,9 @@ Object* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<Object*> Engine::findAll(std::string_view name) const {
     std::vector<Object*> found;
-    forEachActiveObject([&](Object& o) {
-        if (o.name() == name) found.push_back(&o);
-    });
+    for (auto& scene : scenes_)
+        for (Object* o : scene->named(name))
+            if (o->activeInHierarchy() && !o->destroying()) found.push_back(o);
     return found;
 }
 
