@@ -22,7 +22,9 @@ Engine& Component::engine() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!object_ || !object_->activeInHierarchy()) return;
+    if (!object_) return;
+    engine().refreshRunnable(*this);
+    if (!object_->activeInHierarchy()) return;
     if (enabled) {
         engine().activate(*this);
     } else if (enableCalled_) {
@@ -88,6 +90,7 @@ void Object::refreshActiveInHierarchy(bool active) {
         Object* o = stack.back();
         stack.pop_back();
         o->activeInHierarchy_ = active;
+        for (auto& c : o->components_) o->engine().refreshRunnable(*c);
         // An inactive child stays inactive whatever its parents do, and so does its subtree.
         for (Object* c : o->children_)
             if (c->activeSelf_) stack.push_back(c);
@@ -273,6 +276,7 @@ Component& Object::attach(std::unique_ptr<Component> component) {
 void Object::destroyComponent(Component& component) {
     engine().pendingComponentDestroy_.push_back(Ref<Component>(component));
     component.destroying_ = true;
+    engine().refreshRunnable(component);
 }
 
 bool Object::componentGoing(const Component& c) const {

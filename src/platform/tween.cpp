@@ -93,7 +93,11 @@ Sequence& Sequence::onComplete(TweenFunction<void()> fn) {
 
 // ---- creation ----
 
-Tweens::Tweens(Log& log) : log_(log), freeSlot_(kNoSlot) {}
+Tweens::Tweens(Log& log) : log_(log), freeSlot_(kNoSlot) {
+    // Grown here, not in the frame in which tweens first end.
+    spareNodes_.reserve(kSpare);
+    retired_.reserve(kSpare);
+}
 
 Tweens::~Tweens() = default;
 
