@@ -4,7 +4,8 @@
 //   BM_ShowroomFrame/drag   the primary button held and the pointer moving every frame, with a
 //                           wheel step every tenth frame: the orbit and zoom paths at work
 // Times are per frame; the difference of the two is what orbiting and zooming add.
-// allocs_per_frame counts the heap allocations of the timed frames, input included.
+// allocs_per_frame counts the heap allocations of the timed frames, input included, after two
+// seconds of the same input.
 //   BM_Frame/copies:N       the vehicle copied N times, every door, window, sunshade, the
 //                           tailgate, bonnet, mirrors, variants, charging and the wheels of
 //                           every copy moving at once while the outside view turns toward the
@@ -51,9 +52,7 @@ void BM_ShowroomFrame(benchmark::State& state) {
     if (!openShowroom(viewer)) return state.SkipWithError("the sample package did not open");
     vz::Input& input = viewer.engine().input();
     long long frame = 0;
-    if (drag) input.mouseButton(0, true);
-    const long long allocationsBefore = heapAllocationCount();
-    for (auto _ : state) {
+    auto step = [&] {
         if (drag) {
             const float t = float(frame) * 0.05f;
             input.mouseMove({640 + 200 * std::cos(t), 360 + 100 * std::sin(t)});
@@ -61,7 +60,13 @@ void BM_ShowroomFrame(benchmark::State& state) {
         }
         viewer.step(kDt);
         ++frame;
-    }
+    };
+    if (drag) input.mouseButton(0, true);
+    // Two seconds of the same input first: the first drag and zoom steps grow the storage that
+    // the later ones reuse, which is start-up, not a frame of a running drag.
+    for (int i = 0; i < 120; ++i) step();
+    const long long allocationsBefore = heapAllocationCount();
+    for (auto _ : state) step();
     state.counters["allocs_per_frame"] =
         double(heapAllocationCount() - allocationsBefore) / double(state.iterations());
 }
