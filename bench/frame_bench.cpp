@@ -4,12 +4,15 @@
 //   BM_ShowroomFrame/drag   the primary button held and the pointer moving every frame, with a
 //                           wheel step every tenth frame: the orbit and zoom paths at work
 // Times are per frame; the difference of the two is what orbiting and zooming add.
-// allocs_per_frame counts the heap allocations of the timed frames, input included.
+// allocs_per_frame counts the heap allocations of the timed frames, input included, after two
+// seconds of the same input.
 //   BM_Frame/copies:N       the vehicle copied N times, every door, window, sunshade, the
 //                           tailgate, bonnet, mirrors, variants, charging and the wheels of
 //                           every copy moving at once while the outside view turns toward the
-//                           sliding door: us_per_frame is the median frame, allocs_per_frame the
-//                           heap allocations of a frame once every motion has started
+//                           sliding door: us_per_frame is the median frame, us_per_command_frame
+//                           the median frame that runs the 20 commands (each reaching every
+//                           copy), allocs_per_frame the heap allocations of a frame once every
+//                           motion has started
 //   BM_Gen1Frame            the first-generation showroom with every door, window, the tailgate,
 //                           the front and rear seats, the leg rest, the roof window and both roof
 //                           rolls moving while the view blends between the outside and the
@@ -49,9 +52,7 @@ void BM_ShowroomFrame(benchmark::State& state) {
     if (!openShowroom(viewer)) return state.SkipWithError("the sample package did not open");
     vz::Input& input = viewer.engine().input();
     long long frame = 0;
-    if (drag) input.mouseButton(0, true);
-    const long long allocationsBefore = heapAllocationCount();
-    for (auto _ : state) {
+    auto step = [&] {
         if (drag) {
             const float t = float(frame) * 0.05f;
             input.mouseMove({640 + 200 * std::cos(t), 360 + 100 * std::sin(t)});
@@ -59,7 +60,13 @@ void BM_ShowroomFrame(benchmark::State& state) {
         }
         viewer.step(kDt);
         ++frame;
-    }
+    };
+    if (drag) input.mouseButton(0, true);
+    // Two seconds of the same input first: the first drag and zoom steps grow the storage that
+    // the later ones reuse, which is start-up, not a frame of a running drag.
+    for (int i = 0; i < 120; ++i) step();
+    const long long allocationsBefore = heapAllocationCount();
+    for (auto _ : state) step();
     state.counters["allocs_per_frame"] =
         double(heapAllocationCount() - allocationsBefore) / double(state.iterations());
 }
@@ -116,13 +123,27 @@ void runFrames(vz::Viewer& viewer, int frames) {
     for (int i = 0; i < frames; ++i) viewer.step(kDt);
 }
 
-// Lets the opening finish, closes everything, then opens again up to the frame the commands run in.
-void restartMotions(vz::Viewer& viewer) {
+using Clock = std::chrono::steady_clock;
+
+double microsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The frame that runs the commands just sent: its time.
+double commandFrame(vz::Viewer& viewer) {
+    const Clock::time_point start = Clock::now();
+    viewer.step(kDt);
+    return microsSince(start);
+}
+
+// Lets the opening finish, closes everything, then opens again up to the frame the commands run
+// in, whose time it returns.
+double restartMotions(vz::Viewer& viewer) {
     runFrames(viewer, kSettleFrames);
     sendMotions(viewer, false);
     runFrames(viewer, kSettleFrames);
     sendMotions(viewer, true);
-    viewer.step(kDt);
+    return commandFrame(viewer);
 }
 
 double median(std::vector<double>& values) {
@@ -132,19 +153,22 @@ double median(std::vector<double>& values) {
     return *middle;
 }
 
-// Times frames in rounds of kMotionFrames, calling restart (untimed) between rounds: the median
-// frame and the heap allocations per frame.
+// Times frames in rounds of kMotionFrames, calling restart (untimed; it returns the time of the
+// frame that ran the round's commands) between rounds: the median frame, the median command
+// frame (firstCommandFrame, the one before the first round, included) and the heap allocations
+// per frame.
 template <typename Restart>
-void timeMotionFrames(benchmark::State& state, vz::Viewer& viewer, Restart restart) {
-    using Clock = std::chrono::steady_clock;
+void timeMotionFrames(benchmark::State& state, vz::Viewer& viewer, double firstCommandFrame,
+                      Restart restart) {
     std::vector<double> frameMicros;
+    std::vector<double> commandMicros{firstCommandFrame};
     frameMicros.reserve(size_t(state.max_iterations));
     long long allocations = 0;
     int motionFrame = 0;
     for (auto _ : state) {
         if (motionFrame == kMotionFrames) {
             state.PauseTiming();
-            restart();
+            commandMicros.push_back(restart());
             motionFrame = 0;
             state.ResumeTiming();
         }
@@ -157,6 +181,7 @@ void timeMotionFrames(benchmark::State& state, vz::Viewer& viewer, Restart resta
         ++motionFrame;
     }
     state.counters["us_per_frame"] = median(frameMicros);
+    state.counters["us_per_command_frame"] = median(commandMicros);
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
 }
 
@@ -170,8 +195,8 @@ void BM_Frame(benchmark::State& state) {
         return state.SkipWithError("the showroom lacks the vehicle's roots");
     runFrames(viewer, kSettleFrames);  // the copies' start-up
     sendMotions(viewer, true);
-    viewer.step(kDt);
-    timeMotionFrames(state, viewer, [&] { restartMotions(viewer); });
+    const double first = commandFrame(viewer);
+    timeMotionFrames(state, viewer, first, [&] { return restartMotions(viewer); });
 }
 BENCHMARK(BM_Frame)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
@@ -200,12 +225,12 @@ void BM_Gen1Frame(benchmark::State& state) {
     runFrames(viewer, kGen1SettleFrames);  // past the start-up
     bool toSeat = true;
     sendGen1Motions(viewer, toSeat);
-    viewer.step(kDt);
-    timeMotionFrames(state, viewer, [&] {
+    const double first = commandFrame(viewer);
+    timeMotionFrames(state, viewer, first, [&] {
         runFrames(viewer, kGen1SettleFrames);
         toSeat = !toSeat;
         sendGen1Motions(viewer, toSeat);
-        viewer.step(kDt);
+        return commandFrame(viewer);
     });
 }
 BENCHMARK(BM_Gen1Frame)->Unit(benchmark::kMicrosecond);

@@ -43,6 +43,7 @@
 #include "platform/loader/gltf_blob.h"
 #include "platform/loader/package.h"
 #include "platform/scene_manager.h"
+#include "showroom.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -262,15 +263,7 @@ const SyntheticPackage& package() {
 
 using Clock = std::chrono::steady_clock;
 
-long statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, length, field) == 0 && line[length] == ':')
-            return std::strtol(line.c_str() + length + 1, nullptr, 10);
-    return -1;
-}
+using vzbench::statusKiB;
 
 // Resident memory added at the peak of fn, in MB; nothing when the kernel cannot reset the peak.
 template <typename F>
@@ -629,3 +622,15 @@ void BM_ReadFilePeer(benchmark::State& state) {
 BENCHMARK(BM_ReadFilePeer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace vzbench {
+
+std::filesystem::path syntheticPackage() {
+    return package().gltf();
+}
+
+const char* syntheticPackageScene() {
+    return kSceneName;
+}
+
+}  // namespace vzbench

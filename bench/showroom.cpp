@@ -1,5 +1,10 @@
 #include "showroom.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
 #include "platform/scene_manager.h"
 #include "viewer/viewer.h"
 
@@ -12,6 +17,16 @@ bool loadShowroom(vz::Viewer& viewer, const char* scene) {
     if (!loading) return false;
     while (!loading->isDone()) viewer.step(kDt);
     return true;
+}
+
+long statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, length, field) == 0 && line[length] == ':')
+            return std::strtol(line.c_str() + length + 1, nullptr, 10);
+    return -1;
 }
 
 }  // namespace vzbench

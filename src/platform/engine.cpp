@@ -103,6 +103,7 @@ void Engine::closeScene(Scene& scene) {
     // The scene goes whole: taking its roots first spares each root's removal from the list.
     auto roots = std::move(scene.roots_);
     scene.roots_.clear();
+    scene.byName_.clear();  // likewise each object's removal from the index of names
     for (Object* r : roots) destroyNow(*r);
     sceneManager_->sceneClosed(scene);
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
@@ -173,7 +174,10 @@ void Engine::destroy(Object& object) {
     if (object.destroying_) return;
     std::vector<Object*> subtree;
     collectSubtree(object, subtree);
-    for (Object* o : subtree) o->destroying_ = true;
+    for (Object* o : subtree) {
+        o->destroying_ = true;
+        for (auto& c : o->components_) refreshRunnable(*c);
+    }
     pendingDestroy_.push_back(Ref<Object>(object));
 }
 
@@ -186,6 +190,7 @@ void Engine::destroyComponentNow(Component& c) {
     stopRoutines(c);
     c.endLife();
     components_[c.slot_] = nullptr;
+    runnable_[c.slot_] = 0;
     std::erase(heldBack_, &c);
 }
 
@@ -223,8 +228,16 @@ void Engine::finishFrame() {
 }
 
 void Engine::compactComponents() {
-    std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[kept] = components_[i];
+        runnable_[kept] = runnable_[i];
+        components_[kept]->slot_ = kept;
+        ++kept;
+    }
+    components_.resize(kept);
+    runnable_.resize(kept);
 }
 
 // ---- lookups ----
@@ -237,11 +250,10 @@ void Engine::forEachActiveObject(const std::function<void(Object&)>& visit) cons
 }
 
 Object* Engine::find(std::string_view name) const {
-    Object* found = nullptr;
-    forEachActiveObject([&](Object& o) {
-        if (!found && o.name() == name) found = &o;
-    });
-    return found;
+    for (auto& scene : scenes_)
+        for (Object* o : scene->named(name))
+            if (o->activeInHierarchy() && !o->destroying()) return o;
+    return nullptr;
 }
 
 Object* Engine::findWithTag(std::string_view tag) const {
@@ -254,9 +266,9 @@ Object* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<Object*> Engine::findAll(std::string_view name) const {
     std::vector<Object*> found;
-    forEachActiveObject([&](Object& o) {
-        if (o.name() == name) found.push_back(&o);
-    });
+    for (auto& scene : scenes_)
+        for (Object* o : scene->named(name))
+            if (o->activeInHierarchy() && !o->destroying()) found.push_back(o);
     return found;
 }
 
@@ -338,6 +350,7 @@ void Engine::callback(Component& c, const char* what, void (Component::*fn)()) {
 void Engine::registerComponent(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    runnable_.push_back(0);  // not started yet
     if (buildDepth_ > 0) {
         heldBack_.push_back(&c);
     } else {
@@ -374,16 +387,24 @@ void Engine::runStarts() {
         Component* c = ref.get();
         if (!c || c->started_ || c->going() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        refreshRunnable(*c);
         callback(*c, "start", &Component::start);
     }
 }
 
+void Engine::refreshRunnable(const Component& c) {
+    if (c.slot_ >= components_.size() || components_[c.slot_] != &c) return;  // not registered
+    runnable_[c.slot_] = c.started_ && !c.going() && c.isActiveAndEnabled();
+}
+
 void Engine::runUpdates(bool late) {
-    // Components created during this pass wait for their start in the next frame.
+    // Components created during this pass wait for their start in the next frame. The flags
+    // follow every change an update makes, so a component disabled or destroyed by an earlier
+    // one in the pass is skipped.
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!runnable_[i]) continue;
         Component* c = components_[i];
-        if (!c || !c->started_ || c->going() || !c->isActiveAndEnabled()) continue;
         if (late) {
             callback(*c, "afterUpdate", &Component::afterUpdate);
         } else {

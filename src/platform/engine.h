@@ -17,6 +17,7 @@
 // 10. end of frame: deferred destroys, then finished scene loads and unloads, then finished
 //     texture loads are handed over. A scene that opens starts its components as it opens, so
 //     that the next frame's commands meet them started.
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -176,6 +177,8 @@ class Engine {
     void deactivate(Component& c);
     void runStarts();
     void runUpdates(bool late);
+    // Sets whether the update passes call c: started, enabled, not going, its object active.
+    void refreshRunnable(const Component& c);
     void callback(Component& c, const char* what, void (Component::*fn)());
 
     // Routines.
@@ -207,6 +210,9 @@ class Engine {
     FrameRenderer* renderer_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed
+    // By the same index, what the update passes would otherwise read from each component and
+    // its object (two cache misses a component at 100 vehicles), kept on every change.
+    std::vector<uint8_t> runnable_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Component*> heldBack_;  // waiting for the end of build()
     int buildDepth_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/parse.h"
@@ -21,21 +22,15 @@ Engine& Component::engine() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!object_ || !object_->activeInHierarchy()) return;
+    if (!object_) return;
+    engine().refreshRunnable(*this);
+    if (!object_->activeInHierarchy()) return;
     if (enabled) {
         engine().activate(*this);
     } else if (enableCalled_) {
         enableCalled_ = false;
         engine().callback(*this, "onDisable", &Component::onDisable);
     }
-}
-
-bool Component::going() const {
-    return destroying_ || (object_ && object_->destroying());
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy();
 }
 
 void Component::StartRoutine(Routine routine) {
@@ -69,19 +64,37 @@ Engine& Object::engine() const {
     return scene_->engine();
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void Object::setName(std::string name) {
+    if (name == name_) return;
+    std::string old = std::exchange(name_, std::move(name));
+    scene_->renamed(*this, old);
 }
 
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = active;
     touch();
-    bool now = activeInHierarchy();
-    if (was != now) propagateActivation(now);
+    bool now = active && parentActive();
+    if (was == now) return;
+    // Every flag first, so that the callbacks below see the whole subtree as it now is.
+    refreshActiveInHierarchy(now);
+    propagateActivation(now);
+}
+
+void Object::refreshActiveInHierarchy(bool active) {
+    // An explicit stack, as in visitSubtree, whose storage is kept between calls.
+    thread_local std::vector<Object*> stack;
+    stack.assign(1, this);
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->activeInHierarchy_ = active;
+        for (auto& c : o->components_) o->engine().refreshRunnable(*c);
+        // An inactive child stays inactive whatever its parents do, and so does its subtree.
+        for (Object* c : o->children_)
+            if (c->activeSelf_) stack.push_back(c);
+    }
 }
 
 void Object::propagateActivation(bool nowActive) {
@@ -138,7 +151,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     detachFromParent();
     parent_ = parent;
     if (parent) {
@@ -146,6 +159,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     } else {
         scene_->addRoot(*this);
     }
+    scene_->orderChanged();
     if (watched_ && parent) parent->watch();
     touch();
     if (worldPositionStays) {
@@ -156,8 +170,10 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
         touch();
     }
-    bool now = activeInHierarchy();
-    if (was != now) propagateActivation(now);
+    bool now = activeSelf_ && parentActive();
+    if (was == now) return;
+    refreshActiveInHierarchy(now);
+    propagateActivation(now);
 }
 
 Object* Object::find(std::string_view path) const {
@@ -260,6 +276,7 @@ Component& Object::attach(std::unique_ptr<Component> component) {
 void Object::destroyComponent(Component& component) {
     engine().pendingComponentDestroy_.push_back(Ref<Component>(component));
     component.destroying_ = true;
+    engine().refreshRunnable(component);
 }
 
 bool Object::componentGoing(const Component& c) const {

@@ -39,7 +39,7 @@ class Component : public Lifetime {
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled and on an object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
 
     // Runs the routine at once up to its first wait; it then resumes once per frame after the
     // updates. Routines end with their component and when its object is deactivated.
@@ -64,7 +64,7 @@ class Component : public Lifetime {
     friend class PointerEvents;
 
     // Its own or its object's destroy was requested: no more updates or routine steps.
-    bool going() const;
+    inline bool going() const;
 
     Object* object_ = nullptr;
     bool enabled_ = true;
@@ -83,12 +83,15 @@ class Object : public Lifetime {
     ~Object() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    // The scene's index of names follows.
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept with the object (set by setActive and setParent over the subtree): the frame asks
+    // it of every component, which must not cost a walk up the parents.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     // Destroy was requested; the object goes at the end of the frame.
     bool destroying() const { return destroying_; }
@@ -147,7 +150,8 @@ class Object : public Lifetime {
 
     // Change stamps, for caches of world-space state (the ray test's): every change of a local
     // transform value, the active flag or the parent, and what a component derives from them
-    // (through touch()), takes the next value of one process-wide clock.
+    // (through touch()), takes the next value of one process-wide clock; the changes of one run
+    // of the tween pass, between which no other code runs, share one value.
     uint64_t changeStamp() const { return stamp_; }
     // The latest stamp of this object and its parents: a world transform newer than a cache
     // shows as a greater value.
@@ -157,10 +161,7 @@ class Object : public Lifetime {
     // without touching any cache.
     void watch();
     static uint64_t watchedClock() { return watchedClock_.load(std::memory_order_relaxed); }
-    void touch() {
-        stamp_ = clock_.fetch_add(1, std::memory_order_relaxed) + 1;
-        if (watched_) watchedClock_.store(stamp_, std::memory_order_relaxed);
-    }
+    void touch() { stampWith(nextStamp()); }
 
     // Components.
     template <typename T, typename... Args>
@@ -213,8 +214,21 @@ class Object : public Lifetime {
     friend class Scene;
     friend class Engine;
     friend class Component;
+    friend class Tweens;
+
+    // The tween pass writes thousands of transforms with no other code between them: one clock
+    // value serves the whole run (a locked add per object was most of its time).
+    static uint64_t nextStamp() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    void stampWith(uint64_t stamp) {
+        stamp_ = stamp;
+        if (watched_) watchedClock_.store(stamp, std::memory_order_relaxed);
+    }
 
     bool componentGoing(const Component& c) const;
+    // Whether the parent chain lets this object be active, its own flag aside.
+    bool parentActive() const { return !parent_ || parent_->activeInHierarchy_; }
+    // Sets the cached flag of the object and of the descendants that follow it.
+    void refreshActiveInHierarchy(bool active);
     void propagateActivation(bool nowActive);
     void detachFromParent();
 
@@ -222,8 +236,10 @@ class Object : public Lifetime {
     std::string name_;
     std::string tag_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     Object* parent_ = nullptr;
+    uint32_t order_ = 0;  // place in the scene's depth-first order, while its numbering holds
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;
@@ -234,5 +250,13 @@ class Object : public Lifetime {
     static std::atomic<uint64_t> clock_;
     static std::atomic<uint64_t> watchedClock_;
 };
+
+bool Component::going() const {
+    return destroying_ || (object_ && object_->destroying());
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 }  // namespace vz

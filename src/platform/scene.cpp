@@ -1,5 +1,7 @@
 #include "platform/scene.h"
 
+#include <algorithm>
+
 #include "platform/parse.h"
 
 namespace vz {
@@ -14,11 +16,56 @@ Object& Scene::createObject(std::string name, Object* parent) {
     objects_.emplace(&o, std::move(owned));
     if (parent) {
         o.parent_ = parent;
+        o.activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(&o);
     } else {
         roots_.push_back(&o);
     }
+    Named& named = byName_[o.name_];
+    named.objects.push_back(&o);
+    named.sortedAt = 0;
+    orderChanged();
     return o;
+}
+
+const std::vector<Object*>& Scene::named(std::string_view name) const {
+    static const std::vector<Object*> none;
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return none;
+    Named& named = it->second;
+    if (named.objects.size() > 1 && named.sortedAt != orderStamp_) {
+        if (numberedAt_ != orderStamp_) numberObjects();
+        std::sort(named.objects.begin(), named.objects.end(),
+                  [](const Object* a, const Object* b) { return a->order_ < b->order_; });
+        named.sortedAt = orderStamp_;
+    }
+    return named.objects;
+}
+
+void Scene::numberObjects() const {
+    uint32_t next = 0;
+    numbering_.assign(roots_.rbegin(), roots_.rend());
+    while (!numbering_.empty()) {
+        Object* o = numbering_.back();
+        numbering_.pop_back();
+        o->order_ = next++;
+        numbering_.insert(numbering_.end(), o->children_.rbegin(), o->children_.rend());
+    }
+    numberedAt_ = orderStamp_;
+}
+
+void Scene::renamed(Object& o, std::string_view oldName) {
+    unindex(o, oldName);
+    Named& named = byName_[o.name_];
+    named.objects.push_back(&o);
+    named.sortedAt = 0;
+}
+
+void Scene::unindex(Object& o, std::string_view name) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return;  // the scene is closing and dropped the index first
+    std::erase(it->second.objects, &o);
+    if (it->second.objects.empty()) byName_.erase(it);
 }
 
 Object* Scene::find(std::string_view path) const {
@@ -43,6 +90,7 @@ void Scene::forEachObject(const std::function<void(Object&)>& visit) const {
 }
 
 std::unique_ptr<Object> Scene::release(Object& object) {
+    unindex(object, object.name_);
     auto node = objects_.extract(&object);
     return node.empty() ? nullptr : std::move(node.mapped());
 }

@@ -61,12 +61,12 @@ Tween& Tween::unscaled(bool unscaled) {
     return *this;
 }
 
-Tween& Tween::onUpdate(std::function<void()> fn) {
+Tween& Tween::onUpdate(TweenFunction<void()> fn) {
     if (auto* r = Tweens::recordOf(*this)) owner_->extras(*r).onUpdate = std::move(fn);
     return *this;
 }
 
-Tween& Tween::onComplete(std::function<void()> fn) {
+Tween& Tween::onComplete(TweenFunction<void()> fn) {
     if (auto* r = Tweens::recordOf(*this)) owner_->extras(*r).onComplete = std::move(fn);
     return *this;
 }
@@ -86,14 +86,18 @@ Sequence& Sequence::appendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::onComplete(std::function<void()> fn) {
+Sequence& Sequence::onComplete(TweenFunction<void()> fn) {
     if (auto* r = Tweens::recordOf(*this)) owner_->extras(*r).onComplete = std::move(fn);
     return *this;
 }
 
 // ---- creation ----
 
-Tweens::Tweens(Log& log) : log_(log), freeSlot_(kNoSlot) {}
+Tweens::Tweens(Log& log) : log_(log), freeSlot_(kNoSlot) {
+    // Grown here, not in the frame in which tweens first end.
+    spareNodes_.reserve(kSpare);
+    retired_.reserve(kSpare);
+}
 
 Tweens::~Tweens() = default;
 
@@ -163,7 +167,7 @@ Tween Tweens::localScaleAxis(Object& target, int axis, float to, float duration)
 }
 
 Tween Tweens::createColor(Object& target, Property property, Values to, float duration,
-                          std::function<Color()> get, std::function<void(Color)> set) {
+                          TweenFunction<Color()> get, TweenFunction<void(Color)> set) {
     Tween t = create(&target, property, duration, to);
     Extras& x = extras(*find(t.slot_, t.generation_));
     x.getColor = std::move(get);
@@ -171,17 +175,17 @@ Tween Tweens::createColor(Object& target, Property property, Values to, float du
     return t;
 }
 
-Tween Tweens::color(Object& target, std::function<Color()> get, std::function<void(Color)> set,
+Tween Tweens::color(Object& target, TweenFunction<Color()> get, TweenFunction<void(Color)> set,
                     Color to, float duration) {
     return createColor(target, Property::Color, pack(to), duration, std::move(get), std::move(set));
 }
 
-Tween Tweens::alpha(Object& target, std::function<Color()> get, std::function<void(Color)> set,
+Tween Tweens::alpha(Object& target, TweenFunction<Color()> get, TweenFunction<void(Color)> set,
                     float to, float duration) {
     return createColor(target, Property::Alpha, pack(to), duration, std::move(get), std::move(set));
 }
 
-Tween Tweens::value(Object& target, std::function<float()> get, std::function<void(float)> set,
+Tween Tweens::value(Object& target, TweenFunction<float()> get, TweenFunction<void(float)> set,
                     float to, float duration) {
     Tween t = create(&target, Property::Value, duration, pack(to));
     Extras& x = extras(*find(t.slot_, t.generation_));
@@ -207,10 +211,32 @@ Tweens::Record* Tweens::find(uint32_t slot, uint32_t generation) {
 }
 
 Tweens::Extras& Tweens::extras(Record& record) {
-    auto& entry = extras_[record.slot];
-    if (!entry) entry = std::make_shared<Extras>();
+    if (record.flags & kHasExtras) return *extras_.find(record.slot)->second;
+    std::shared_ptr<Extras> x = freshExtras();
+    Extras& made = *x;
+    if (spareNodes_.empty()) {
+        extras_.emplace(record.slot, std::move(x));
+    } else {
+        auto node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key() = record.slot;
+        node.mapped() = std::move(x);
+        extras_.insert(std::move(node));
+    }
     record.flags |= kHasExtras;
-    return *entry;
+    return made;
+}
+
+std::shared_ptr<Tweens::Extras> Tweens::freshExtras() {
+    for (size_t i = retired_.size(); i-- > 0;) {
+        if (retired_[i].use_count() != 1) continue;  // a callback of its tween is running
+        std::shared_ptr<Extras> x = std::move(retired_[i]);
+        retired_[i] = std::move(retired_.back());
+        retired_.pop_back();
+        *x = Extras{};  // the old captures go now
+        return x;
+    }
+    return std::make_shared<Extras>();
 }
 
 std::shared_ptr<Tweens::Extras> Tweens::extrasOf(const Record& record) const {
@@ -245,9 +271,10 @@ void Tweens::join(const TweenHandle& sequence, const Tween& tween, float at) {
 std::shared_ptr<Tweens::Extras> Tweens::end(Record& record) {
     std::shared_ptr<Extras> x;
     if (record.flags & kHasExtras) {
-        auto it = extras_.find(record.slot);
-        x = std::move(it->second);
-        extras_.erase(it);
+        auto node = extras_.extract(record.slot);
+        x = std::move(node.mapped());
+        if (spareNodes_.size() < kSpare) spareNodes_.push_back(std::move(node));
+        if (retired_.size() < kSpare) retired_.push_back(x);
     }
     record.flags = kDead;
     Slot& s = slots_[record.slot];

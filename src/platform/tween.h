@@ -19,6 +19,7 @@
 #include "platform/curve.h"
 #include "platform/ease.h"
 #include "platform/math.h"
+#include "platform/tween_function.h"
 
 namespace vz {
 
@@ -54,9 +55,9 @@ class Tween : public TweenHandle {
     // Runs on unscaled time, so it keeps going at time scale 0. Ignored inside a sequence.
     Tween& unscaled(bool unscaled = true);
     // Called after every advance that wrote the value, the last one included.
-    Tween& onUpdate(std::function<void()> fn);
+    Tween& onUpdate(TweenFunction<void()> fn);
     // Called once, after the end value is written; not called when killed.
-    Tween& onComplete(std::function<void()> fn);
+    Tween& onComplete(TweenFunction<void()> fn);
 
   private:
     friend class Tweens;
@@ -77,7 +78,7 @@ class Sequence : public TweenHandle {
     // Moves the end out by seconds.
     Sequence& appendInterval(float seconds);
     // Called once the clock has passed the end and the members are done.
-    Sequence& onComplete(std::function<void()> fn);
+    Sequence& onComplete(TweenFunction<void()> fn);
 
   private:
     friend class Tweens;
@@ -103,11 +104,11 @@ class Tweens {
     Tween localScale(Object& target, Vec3 to, float duration);
     Tween localScaleAxis(Object& target, int axis, float to, float duration);
     // A colour, or only its alpha, reached through get and set (image, material, ...).
-    Tween color(Object& target, std::function<Color()> get, std::function<void(Color)> set,
+    Tween color(Object& target, TweenFunction<Color()> get, TweenFunction<void(Color)> set,
                 Color to, float duration);
-    Tween alpha(Object& target, std::function<Color()> get, std::function<void(Color)> set,
+    Tween alpha(Object& target, TweenFunction<Color()> get, TweenFunction<void(Color)> set,
                 float to, float duration);
-    Tween value(Object& target, std::function<float()> get, std::function<void(float)> set,
+    Tween value(Object& target, TweenFunction<float()> get, TweenFunction<void(float)> set,
                 float to, float duration);
     Sequence sequence();
 
@@ -175,11 +176,13 @@ class Tweens {
     Tween createAxis(Object& target, Property property, int axis, float to, float duration);
     // Color or Alpha: read and written through get and set.
     Tween createColor(Object& target, Property property, Values to, float duration,
-                      std::function<Color()> get, std::function<void(Color)> set);
+                      TweenFunction<Color()> get, TweenFunction<void(Color)> set);
     Record* find(uint32_t slot, uint32_t generation);
     // The live record a handle names, or null.
     static Record* recordOf(const TweenHandle& handle);
     Extras& extras(Record& record);
+    // Extras for a new entry: a retired one no callback still holds, emptied, or a new one.
+    std::shared_ptr<Extras> freshExtras();
     std::shared_ptr<Extras> extrasOf(const Record& record) const;
     void kill(uint32_t slot, uint32_t generation);
     bool isActive(uint32_t slot, uint32_t generation);
@@ -207,10 +210,16 @@ class Tweens {
     bool guarded(const char* where, F&& fn);
 
     Log& log_;
+    uint64_t passStamp_ = 0;       // the change stamp of the pass's writes, new after any callback
     std::vector<Record> records_;  // creation order
     std::vector<Slot> slots_;
     uint32_t freeSlot_;
     std::unordered_map<uint32_t, std::shared_ptr<Extras>> extras_;  // by slot
+    // Map nodes and extras of ended tweens, kept for the next ones: a controller that starts a
+    // tween with accessors every frame (zooming) then allocates nothing. At most kSpare of each.
+    static constexpr size_t kSpare = 64;
+    std::vector<decltype(extras_)::node_type> spareNodes_;
+    std::vector<std::shared_ptr<Extras>> retired_;
     std::vector<const Object*>
         destroyed_;  // targets gone since the last check; compared, never read
 };

@@ -48,11 +48,14 @@ bool Tweens::guarded(const char* where, F&& fn) {
     }
     // The callback may have closed a scene; its tweens must not be touched again.
     endDestroyedTargets();
+    // It may also have read change stamps (a ray test): later writes must read as newer.
+    passStamp_ = Object::nextStamp();
     return ok;
 }
 
 void Tweens::advance(float scaledDt, float unscaledDt) {
     endDestroyedTargets();
+    passStamp_ = Object::nextStamp();
     // Live records move down over dead ones, keeping their order. Callbacks may append records
     // (which may reallocate), so records are re-read by index after each step.
     size_t count = records_.size();
@@ -190,16 +193,18 @@ float Tweens::eased(const Record& r, float t) const {
 
 void Tweens::applyTransform(Record& r, float e, bool done) {
     Object& o = *r.target;
+    // Local values are stored as the setters store them, with the pass's stamp.
     switch (r.property) {
         case Property::LocalPosition:
-            o.setLocalPosition(between(r.from, r.to, e, done));
+            o.localPosition_ = between(r.from, r.to, e, done);
+            o.stampWith(passStamp_);
             break;
         case Property::Position:
             o.setPosition(between(r.from, r.to, e, done));
             break;
         case Property::LocalPositionAxis:
-            o.setLocalPosition(
-                withAxis(o.localPosition(), r.axis, between1(r.from, r.to, e, done)));
+            o.localPosition_[r.axis] = between1(r.from, r.to, e, done);
+            o.stampWith(passStamp_);
             break;
         case Property::PositionAxis:
             o.setPosition(withAxis(o.position(), r.axis, between1(r.from, r.to, e, done)));
@@ -217,10 +222,12 @@ void Tweens::applyTransform(Record& r, float e, bool done) {
             break;
         }
         case Property::LocalScale:
-            o.setLocalScale(between(r.from, r.to, e, done));
+            o.localScale_ = between(r.from, r.to, e, done);
+            o.stampWith(passStamp_);
             break;
         case Property::LocalScaleAxis:
-            o.setLocalScale(withAxis(o.localScale(), r.axis, between1(r.from, r.to, e, done)));
+            o.localScale_[r.axis] = between1(r.from, r.to, e, done);
+            o.stampWith(passStamp_);
             break;
         default:
             break;

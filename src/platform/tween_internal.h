@@ -10,13 +10,13 @@
 namespace vz {
 
 struct Tweens::Extras {
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
+    TweenFunction<void()> onUpdate;
+    TweenFunction<void()> onComplete;
     Curve curve;
-    std::function<float()> getValue;
-    std::function<void(float)> setValue;
-    std::function<Color()> getColor;
-    std::function<void(Color)> setColor;
+    TweenFunction<float()> getValue;
+    TweenFunction<void(float)> setValue;
+    TweenFunction<Color()> getColor;
+    TweenFunction<void(Color)> setColor;
     std::vector<Member> members;  // of a sequence, in the order they joined
 };
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -161,6 +162,51 @@ TEST_F(DispatchTest, TargetRemovedByAnEarlierOneIsSkipped) {
         panel(make(how), "b");
         run(how, "Cull", how);
         EXPECT_THAT(calls, ElementsAre("a:Cull")) << how;
+    }
+    EXPECT_THAT(errors(), IsEmpty());
+}
+
+// Commands find their targets through an index of names kept beside the hierarchy: every
+// change of a name, a place, the activity or the life of an object must reach it, and the
+// targets stay in scene order (depth first, roots in order, then the next scene's).
+TEST_F(DispatchTest, TargetsFollowRenamesMovesActivityAndDestruction) {
+    vz::Object& holder = make("Holder");
+    vz::Object& a = make("P");
+    panel(a, "a");
+    vz::Object& b = make("Q");
+    panel(b, "b");
+    vz::Object* late = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Step> table{
+        {"as made", [] {}, {"a:Ping"}},
+        {"renamed to the name", [&] { b.setName("P"); }, {"a:Ping", "b:Ping"}},
+        {"moved under the first root", [&] { b.setParent(&holder); }, {"b:Ping", "a:Ping"}},
+        {"its parent hidden", [&] { holder.setActive(false); }, {"a:Ping"}},
+        {"its parent shown", [&] { holder.setActive(true); }, {"b:Ping", "a:Ping"}},
+        {"renamed away", [&] { a.setName("R"); }, {"b:Ping"}},
+        {"renamed back", [&] { a.setName("P"); }, {"b:Ping", "a:Ping"}},
+        {"destroyed", [&] { engine().destroy(b); }, {"a:Ping"}},
+        {"gone, a new one made first",
+         [&] {
+             viewer.step(0.1f);
+             late = &make("P", &holder);
+             panel(*late, "late");
+         },
+         {"late:Ping", "a:Ping"}},
+        {"one in a later scene",
+         [&] { panel(engine().createScene("Later").createObject("P"), "later"); },
+         {"late:Ping", "a:Ping", "later:Ping"}},
+        {"the first scene closed", [&] { engine().closeScene(scene); }, {"later:Ping"}},
+    };
+    for (const Step& step : table) {
+        step.change();
+        calls.clear();
+        run("P", "Ping");
+        EXPECT_EQ(calls, step.expected) << step.what;
     }
     EXPECT_THAT(errors(), IsEmpty());
 }

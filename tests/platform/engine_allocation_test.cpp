@@ -52,7 +52,45 @@ class MainRenderCounter : public vz::Component {
 
 VZ_REGISTER(MainRenderCounter, "EngineAllocationTestCounter")
 
+// Starts, every frame, a tween of a value reached through accessors that hold references, as the
+// zoom controller does on each step of a drag or a pinch; one with callbacks every other frame.
+class EveryFrameTweener : public vz::Component {
+    VZ_COMPONENT(EveryFrameTweener)
+  public:
+    float distance = 0;
+    int completed = 0;
+
+  protected:
+    void update() override {
+        vz::Ref<EveryFrameTweener> self = this;
+        vz::Tween t = engine().tweens().value(
+            object(), [self] { return self->distance; }, [self](float v) { self->distance = v; },
+            distance + 1, 0.05f);
+        if (++frames_ % 2 == 0) t.onComplete([self] { ++self->completed; });
+    }
+
+  private:
+    int frames_ = 0;
+};
+
+VZ_REGISTER(EveryFrameTweener, "EngineAllocationTestTweener")
+
 class EngineAllocationTest : public vztest::CoreTest {};
+
+TEST_F(EngineAllocationTest, StartingTweensWithAccessorsEveryFrameAllocatesNothing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#else
+    auto& tweener = make("Zoom").addComponent<EveryFrameTweener>();
+    steps(20, 0.02f);  // the tweens' storage grows to the few that overlap
+    const int completedBefore = tweener.completed;
+    const long long before = allocationsOnThisThread;
+    steps(20, 0.02f);
+    EXPECT_EQ(allocationsOnThisThread - before, 0);
+    EXPECT_GT(tweener.completed, completedBefore);
+    EXPECT_GT(tweener.distance, 10);
+#endif
+}
 
 // The main camera sits under a moved and turned rig, so the brain sets a world position through
 // a parent chain each frame; a virtual camera moves, and a listener hears every render.

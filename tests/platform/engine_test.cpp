@@ -140,6 +140,50 @@ TEST_F(EngineTest, DisabledComponentGetsNoUpdates) {
     EXPECT_THAT(take(), ElementsAre("r.onEnable", "r.start", "r.update", "r.afterUpdate"));
 }
 
+// Whether a component is updated is kept beside the update list, not read from it in the pass:
+// each way an earlier update can take a later component out of the pass must reach that list at
+// once, and the way back in must too.
+TEST_F(EngineTest, ComponentTakenOutByAnEarlierUpdateMissesTheRestOfTheFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Object& parent, Recorder& later)> out;
+        std::function<void(Object& parent, Recorder& later)> back;  // none: it is gone
+    };
+    const std::vector<Case> table{
+        {"disabled", [](Object&, Recorder& r) { r.setEnabled(false); },
+         [](Object&, Recorder& r) { r.setEnabled(true); }},
+        {"its parent hidden", [](Object& p, Recorder&) { p.setActive(false); },
+         [](Object& p, Recorder&) { p.setActive(true); }},
+        {"destroyed", [](Object&, Recorder& r) { r.object().destroyComponent(r); }, nullptr},
+        {"its object destroyed", [&](Object& p, Recorder&) { engine().destroy(p); }, nullptr},
+    };
+    for (const Case& c : table) {
+        Object& first = make("First");
+        Recorder& a = record(first, "a");
+        Object& parent = make("Parent");
+        Recorder& later = record(make("Later", &parent), "later");
+        viewer.step(0.1f);
+        take();
+        a.onUpdate = [&] { c.out(parent, later); };
+        viewer.step(0.1f);
+        auto seen = take();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "later.update"), 0) << c.what;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "later.afterUpdate"), 0) << c.what;
+        a.onUpdate = nullptr;
+        if (c.back) {
+            c.back(parent, later);
+            viewer.step(0.1f);
+            seen = take();
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), "later.update"), 1) << c.what;
+        }
+        engine().destroy(first);
+        if (!c.back) continue;
+        engine().destroy(parent);
+        viewer.step(0.1f);
+        take();
+    }
+}
+
 TEST_F(EngineTest, FrameRunsInItsDocumentedOrder) {
     Object& o = make("O");
     Recorder& a = record(o, "a");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/engine.h"
@@ -47,6 +48,41 @@ TEST_F(ObjectTest, ActivityInHierarchyFollowsEveryAncestor) {
     EXPECT_FALSE(c.activeInHierarchy());
     c.setParent(&a);
     EXPECT_TRUE(c.activeInHierarchy());
+}
+
+// The flag is kept with each object, not read up the parents: every way a subtree's activity
+// changes must reach the deepest object, and an inactive child must keep its own subtree off.
+TEST_F(ObjectTest, ActivityInHierarchyIsKeptThroughEveryChange) {
+    Object& on = make("On");
+    Object& off = make("Off");
+    off.setActive(false);
+    Object& mid = make("Mid", &on);
+    Object& leaf = make("Leaf", &mid);
+    Object& shut = make("Shut", &mid);
+    shut.setActive(false);
+    Object& under = make("Under", &shut);
+    Object& born = make("Born", &off);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool leaf, under, born;
+    };
+    const std::vector<Case> table{
+        {"as made", [] {}, true, false, false},
+        {"moved under an inactive root", [&] { mid.setParent(&off); }, false, false, false},
+        {"that root shown", [&] { off.setActive(true); }, true, false, true},
+        {"the inactive child shown", [&] { shut.setActive(true); }, true, true, true},
+        {"the middle hidden", [&] { mid.setActive(false); }, false, false, true},
+        {"moved to the top, still hidden", [&] { mid.setParent(nullptr); }, false, false, true},
+        {"shown at the top", [&] { mid.setActive(true); }, true, true, true},
+        {"the root it left hidden", [&] { off.setActive(false); }, true, true, false},
+    };
+    for (const Case& c : table) {
+        c.change();
+        EXPECT_EQ(leaf.activeInHierarchy(), c.leaf) << c.what;
+        EXPECT_EQ(under.activeInHierarchy(), c.under) << c.what;
+        EXPECT_EQ(born.activeInHierarchy(), c.born) << c.what;
+    }
 }
 
 TEST_F(ObjectTest, LookupsFindOnlyActiveObjects) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "support/image_compare.h"
@@ -31,6 +33,13 @@ TEST(Snapshot, WrittenPixelsReadBackUnchanged) {
     // An existing file is replaced.
     ASSERT_EQ(vz::writePng(gradient(2, 2), folder.path() / "frame.png"), "");
     EXPECT_EQ(vztest::loadImage(folder.path() / "frame.png").width, 2);
+    // Noise does not compress: many output blocks, each appended as it comes.
+    std::mt19937 random(7);
+    std::vector<uint8_t> noise(641 * 359 * 4);
+    for (uint8_t& b : noise) b = uint8_t(random());
+    vz::Pixels big = vztest::pixelsOf(641, 359, noise);
+    ASSERT_EQ(vz::writePng(big, folder.path() / "noise.png"), "");
+    EXPECT_TRUE(std::ranges::equal(vztest::loadImage(folder.path() / "noise.png").rgba(), noise));
 }
 
 TEST(Snapshot, FailuresAreReturnedAndWriteNothing) {
@@ -57,6 +66,32 @@ TEST(Snapshot, FailuresAreReturnedAndWriteNothing) {
             EXPECT_FALSE(std::filesystem::exists(c.path)) << c.path;
         }
     }
+}
+
+// Frames handed to the writer thread: each file holds its own frame even though the next
+// frames are asked for before the first is written, and failures come back from finish().
+TEST(Snapshot, WriterThreadWritesEveryFrameAndReportsFailures) {
+    vztest::TempFolder folder("snapshot");
+    std::vector<std::string> failures;
+    {
+        vz::PngWriter writer;
+        for (int i = 1; i <= 3; ++i)
+            writer.write(gradient(i, 2), folder.path() / (std::to_string(i) + ".png"));
+        writer.write(vz::Pixels{}, folder.path() / "none.png");
+        writer.write(gradient(2, 2), folder.path() / "missing" / "x.png");
+        failures = writer.finish();
+        EXPECT_THAT(writer.finish(), ::testing::IsEmpty());  // reported once
+        writer.write(gradient(4, 4), folder.path() / "last.png");
+    }  // the writer's end waits for what is queued
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0], "no pixels");
+    EXPECT_THAT(failures[1], StartsWith("cannot write "));
+    for (int i = 1; i <= 3; ++i) {
+        vz::Pixels back = vztest::loadImage(folder.path() / (std::to_string(i) + ".png"));
+        EXPECT_TRUE(std::ranges::equal(back.rgba(), gradient(i, 2).rgba())) << i;
+    }
+    EXPECT_EQ(vztest::loadImage(folder.path() / "last.png").width, 4);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "none.png"));
 }
 
 }  // namespace
