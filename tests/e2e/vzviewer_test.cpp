@@ -527,6 +527,11 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     EXPECT_THAT(r.out,
                 Contains(MatchesRegex(".*image color=1,1,1,0\\.9[0-8][0-9]* sprite=Linenormal")));
     EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:BtnControlDone:ALL,0")));
+    // The pointer over the handle button slides the door handle out.
+    EXPECT_THAT(
+        r.out,
+        Contains(HasSubstr(
+            "node Vehicle/HingeLF/DoorLF/DoorPanelLF/HandleLF active=1 pos=0.8,-0.05,0.065")));
     EXPECT_THAT(r.out, Contains(HasSubstr("node Hotspots/OutsideButtons active=0")));
 }
 
