@@ -242,13 +242,6 @@ void Engine::compactComponents() {
 
 // ---- lookups ----
 
-void Engine::forEachActiveObject(const std::function<void(Object&)>& visit) const {
-    for (auto& scene : scenes_)
-        scene->forEachObject([&](Object& o) {
-            if (o.activeInHierarchy() && !o.destroying()) visit(o);
-        });
-}
-
 Object* Engine::find(std::string_view name) const {
     for (auto& scene : scenes_)
         for (Object* o : scene->named(name))
@@ -257,11 +250,21 @@ Object* Engine::find(std::string_view name) const {
 }
 
 Object* Engine::findWithTag(std::string_view tag) const {
+    return firstActive([&](Object& o) { return o.tag() == tag; });
+}
+
+Object* Engine::firstActive(const std::function<bool(Object&)>& match) const {
     Object* found = nullptr;
-    forEachActiveObject([&](Object& o) {
-        if (!found && o.tag() == tag) found = &o;
-    });
-    return found;
+    for (auto& scene : scenes_)
+        for (Object* root : scene->roots()) {
+            root->visitSubtree([&](Object& o) {
+                if (found || !o.activeSelf()) return false;
+                if (!o.destroying() && match(o)) found = &o;
+                return found == nullptr;
+            });
+            if (found) return found;
+        }
+    return nullptr;
 }
 
 std::vector<Object*> Engine::findAll(std::string_view name) const {

@@ -121,11 +121,13 @@ class Engine {
     template <typename T>
     T* findObjectOfType() const {
         T* found = nullptr;
-        forEachActiveObject([&](Object& o) {
-            if (!found) found = o.getComponent<T>();
-        });
+        firstActive([&](Object& o) { return (found = o.getComponent<T>()) != nullptr; });
         return found;
     }
+    // The first object active in the hierarchy, in scene order, that match accepts. The walk
+    // stops there and skips inactive subtrees: handlers that look their partners up per command
+    // pay for the objects before the first match, not for the whole scene.
+    Object* firstActive(const std::function<bool(Object&)>& match) const;
 
     // The inbound queue's bounds: a command posted while the queue holds kMaxQueuedCommands, or
     // whose names and text would take it past kMaxQueuedBytes, is dropped; the next step writes
@@ -169,7 +171,6 @@ class Engine {
 
     void logFailure(std::string_view where, std::string_view what);
     void drainCommands();
-    void forEachActiveObject(const std::function<void(Object&)>& visit) const;
 
     // Component lifecycle.
     void registerComponent(Component& c);

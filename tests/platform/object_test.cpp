@@ -102,6 +102,26 @@ TEST_F(ObjectTest, LookupsFindOnlyActiveObjects) {
     EXPECT_EQ(engine().findWithTag("Marked"), nullptr);
 }
 
+// The first match in scene order wins; an object going at the end of the frame is passed over,
+// its active children are not.
+TEST_F(ObjectTest, FirstActiveTakesTheFirstMatchInSceneOrder) {
+    Object& going = make("Going");
+    Object& child = make("Child", &going);
+    Object& later = make("Later");
+    for (Object* o : {&going, &child, &later}) o->setTag("Marked");
+    EXPECT_EQ(engine().findWithTag("Marked"), &going);
+    engine().destroy(later);
+    EXPECT_EQ(engine().findWithTag("Marked"), &going);
+    going.setTag("Untagged");
+    EXPECT_EQ(engine().findWithTag("Marked"), &child);
+    std::vector<std::string> asked;
+    engine().firstActive([&](Object& o) {
+        asked.push_back(o.name());
+        return o.name() == "Child";
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{"Going", "Child"}));  // nothing after the match
+}
+
 TEST_F(ObjectTest, PathsAndChildren) {
     Object& car = make("Car");
     Object& body = make("Body", &car);
