@@ -8,22 +8,28 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/camera.h"
 #include "platform/display.h"
 #include "platform/engine.h"
+#include "platform/material.h"
+#include "platform/mesh_renderer.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/time.h"
 #include "reliability/sample_scenes.h"
 #include "reliability/session_tally.h"
 #include "support/hostile_texts.h"
-#include "support/state_snapshot.h"
 #include "support/temp_folder.h"
 #include "viewer/viewer.h"
 
@@ -32,6 +38,54 @@ namespace {
 using vzrel::SampleScene;
 using vzrel::sampleScenes;
 using vzrel::Target;
+
+// Whether anything a command can change has changed, cheap enough to take once per command:
+// every object's activity, transform, components (type, enabled) and renderers' materials, and
+// every shown material's properties, as raw values in walk order (tests/support/state_snapshot.h
+// says what changed, at a cost too high for every command of a sweep).
+class Fingerprint {
+  public:
+    explicit Fingerprint(vz::Engine& engine) {
+        std::vector<const vz::Material*> materials;
+        for (const auto& scene : engine.scenes())
+            scene->forEachObject([&](vz::Object& o) {
+                add(&o);
+                add(o.activeSelf());
+                const vz::Vec3 p = o.localPosition(), s = o.localScale();
+                const vz::Quat q = o.localRotation();
+                for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) add(v);
+                for (const auto& c : o.components()) {
+                    add(&c->typeInfo());
+                    add(c->enabled());
+                }
+                for (const vz::MeshRenderer* r : o.getComponents<vz::MeshRenderer>())
+                    for (const auto& m : r->materials) {
+                        add(m.get());
+                        if (m) materials.push_back(m.get());
+                    }
+            });
+        for (const vz::Material* m : materials)
+            for (const auto& [name, value] : m->properties()) {
+                add(std::hash<std::string>()(name));
+                std::visit([this](const auto& v) { add(v); }, value);
+            }
+    }
+    bool operator==(const Fingerprint&) const = default;
+
+  private:
+    template <typename T>
+    void add(const T& value) {
+        if constexpr (std::is_same_v<T, std::shared_ptr<vz::Texture>>) {
+            add(value.get());
+        } else {
+            static_assert(std::is_trivially_copyable_v<T>);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+            words_.insert(words_.end(), bytes, bytes + sizeof value);
+        }
+    }
+
+    std::vector<unsigned char> words_;
+};
 
 class SampleSweep : public ::testing::TestWithParam<SampleScene> {
   protected:
@@ -44,7 +98,9 @@ class SampleSweep : public ::testing::TestWithParam<SampleScene> {
     // Opens the scene (again, after a command closed it or its package).
     void open() {
         vz::SceneManager& scenes = engine().sceneManager();
-        if (scenes.packageCount() == 0) ASSERT_TRUE(scenes.loadPackage(GetParam().package));
+        if (scenes.packageCount() == 0) {
+            ASSERT_TRUE(scenes.loadPackage(GetParam().package));
+        }
         auto loading = scenes.loadSceneAsync(GetParam().scene);
         ASSERT_TRUE(loading);
         for (int f = 0; f < 1000 && !loading->isDone(); ++f) viewer.step(kFrame);
@@ -66,26 +122,22 @@ class SampleSweep : public ::testing::TestWithParam<SampleScene> {
         return types;
     }
 
-    vztest::StateSnapshot snapshot() {
-        vztest::StateSnapshot state(viewer);
-        vz::Display& d = engine().display();
-        state.watch("display", [&d] {
-            return std::make_tuple(d.targetFrameRate, d.msaaSamples, d.width(), d.height(),
-                                   d.fullScreen(), int(d.orientation));
-        });
-        state.watch("time scale", engine().time().timeScale);
-        state.watch("background", [this] {
-            vz::Camera* main = vz::Camera::main(engine());
-            return main ? ::testing::PrintToString(main->backgroundColor) : "no main camera";
-        });
-        state.watch("host calls", tally.calls);
-        return state;
+    // The display, the time scale and the main camera's background.
+    std::string settings() {
+        const vz::Display& d = engine().display();
+        const vz::Camera* main = vz::Camera::main(engine());
+        return ::testing::PrintToString(std::make_tuple(
+            d.targetFrameRate, d.msaaSamples, d.width(), d.height(), d.fullScreen(),
+            int(d.orientation), engine().time().timeScale,
+            main ? ::testing::PrintToString(main->backgroundColor) : "no main camera"));
     }
 
     // Sends one command and checks what a failure must leave; returns whether it failed.
     bool sweep(const Target& target, const std::string& text) {
         const std::vector<std::string> types = receivers(target);
-        const vztest::StateSnapshot before = snapshot();
+        const Fingerprint before(engine());
+        const std::string settingsBefore = settings();
+        const size_t calls = tally.calls;
         tally.clear();
         engine().dispatch({target.first, target.second, text});
         size_t failed = 0;
@@ -96,8 +148,21 @@ class SampleSweep : public ::testing::TestWithParam<SampleScene> {
         if (failed == 0) return false;
         EXPECT_EQ(tally.errors.size(), failed) << "error lines besides the failure";
         EXPECT_LE(failed, types.size()) << "more than one error line per component";
-        if (failed == types.size()) EXPECT_TRUE(before.unchanged());
+        if (failed == types.size() &&
+            std::none_of(tally.errors.begin(), tally.errors.end(), stoppedAtAnUnsetReference)) {
+            EXPECT_EQ(tally.calls, calls) << "a failed command sent " << tally.messages.front();
+            EXPECT_TRUE(Fingerprint(engine()) == before && settings() == settingsBefore)
+                << "a failed command changed something: " << tally.errors.front();
+        }
         return true;
+    }
+
+    // Steps done before the command met an unset reference, or a component still to come, stay
+    // done.
+    static bool stoppedAtAnUnsetReference(const std::string& line) {
+        for (const char* reason : {"unset", "destroyed", "not connected yet"})
+            if (line.find(reason) != std::string::npos) return true;
+        return false;
     }
 
     vzrel::SessionTally tally;
@@ -113,7 +178,9 @@ TEST_P(SampleSweep, EveryOperationWithHostileTexts) {
     size_t commands = 0, failures = 0;
     for (const Target& target : all) {
         for (const std::string& text : vztest::limitTexts()) {
-            if (!isOpen()) ASSERT_NO_FATAL_FAILURE(open());
+            if (!isOpen()) {
+                ASSERT_NO_FATAL_FAILURE(open());
+            }
             SCOPED_TRACE(target.first + "." + target.second + " \"" + text.substr(0, 24) + "\"");
             ++commands;
             if (sweep(target, text))
@@ -124,7 +191,9 @@ TEST_P(SampleSweep, EveryOperationWithHostileTexts) {
     }
     // What the commands set going runs out, and the scene still opens and steps.
     for (int f = 0; f < 200; ++f) viewer.step(kFrame);
-    if (!isOpen()) ASSERT_NO_FATAL_FAILURE(open());
+    if (!isOpen()) {
+        ASSERT_NO_FATAL_FAILURE(open());
+    }
     EXPECT_TRUE(isOpen());
     // The command surfaces still answer.
     const std::map<Target, std::string> probes = {

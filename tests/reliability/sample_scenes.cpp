@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/loader/gltf.h"
+#include "platform/registry.h"
 #include "platform/scene.h"
 
 namespace vzrel {
@@ -22,6 +23,10 @@ std::vector<SampleScene> sampleScenes() {
         if (auto read = vz::gltf::load(package); read.document)
             for (const auto& scene : read.document->scenes) out.push_back({package, scene.name});
     return out;
+}
+
+void PrintTo(const SampleScene& s, std::ostream* out) {
+    *out << s.package.filename().string() << "|" << s.scene;
 }
 
 std::vector<Target> targets(vz::Engine& engine) {

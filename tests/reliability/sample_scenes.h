@@ -2,6 +2,7 @@
 // The sample packages' scenes and the commands their components answer, found from the
 // packages and the type registry, so that scenes and operations added later are covered too.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@ struct SampleScene {
     std::filesystem::path package;
     std::string scene;
 };
+
+// As a failed test names its parameter.
+void PrintTo(const SampleScene& s, std::ostream* out);
 
 // Every scene of every package in assets/samples, packages in name order.
 std::vector<SampleScene> sampleScenes();

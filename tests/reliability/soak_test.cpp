@@ -121,8 +121,7 @@ class Soak : public ::testing::Test {
     // and then a reload, another load or an unload, and every package unloaded at the end.
     void round(Traffic& traffic) {
         const SampleScene& start = traffic.pick(scenes);
-        viewer.send("SceneLoader", "LoadScene", start.package.string() + "|" + start.scene);
-        settle();
+        load(start);
         std::vector<Target> all = vzrel::targets(engine());
         for (int batch = 0; batch < 40; ++batch) {
             for (int i = 0; i < 8 && !all.empty(); ++i) {
@@ -139,7 +138,17 @@ class Soak : public ::testing::Test {
         }
         commands += 40 * 8;
         engine().time().timeScale = 1;
-        engine().sceneManager().unloadAllPackages();
+        viewer.send("SceneLoader", "UnLoadAllScene", "");
+        settle();
+        engine().sceneManager().unloadAllPackages();  // where no loader was left to ask
+        step(kFrame);
+    }
+
+    // Through the loader's command, from the built-in base scene where no scene has a loader, as
+    // a host opens its first scene.
+    void load(const SampleScene& scene) {
+        if (!engine().find("SceneLoader")) engine().sceneManager().openScene(0);
+        viewer.send("SceneLoader", "LoadScene", scene.package.string() + "|" + scene.scene);
         settle();
     }
 
@@ -188,7 +197,7 @@ TEST_F(Soak, RandomTrafficWithLoadsAndUnloadsStaysUpAndFlat) {
     ASSERT_FALSE(scenes.empty());
     const unsigned seed = unsigned(envNumber("VZ_SOAK_SEED", 20261226));
     const long long seconds = envNumber("VZ_SOAK_SECONDS", 0);
-    constexpr int kWarmUpRounds = 3, kCiRounds = 12;
+    constexpr int kWarmUpRounds = 5, kCiRounds = 40;
     Traffic traffic(seed);
     std::vector<double> heap;  // KiB at the end of each round after the warm-up
     const auto began = std::chrono::steady_clock::now();
@@ -202,14 +211,14 @@ TEST_F(Soak, RandomTrafficWithLoadsAndUnloadsStaysUpAndFlat) {
     ASSERT_GE(heap.size(), 4u);
 
     // Still answers: the second-generation showroom opens and its surface reports its state.
-    viewer.send("SceneLoader", "LoadScene", scenes.front().package.string() + "|Gen2Showroom");
-    for (int f = 0; f < 400 && engine().sceneManager().activeSceneName() != "Gen2Showroom"; ++f)
-        step(kFrame);
-    step(kFrame);
+    load({scenes.front().package, "Gen2Showroom"});
+    ASSERT_EQ(engine().sceneManager().activeSceneName(), "Gen2Showroom");
     viewer.send("APIControl", "FetchState", "");
     viewer.step(kFrame);
     EXPECT_EQ(tally.messages.size(), 1u);
-    if (!tally.messages.empty()) EXPECT_TRUE(tally.messages[0].starts_with("VR:FetchDone:"));
+    if (!tally.messages.empty()) {
+        EXPECT_TRUE(tally.messages[0].starts_with("VR:FetchDone:"));
+    }
 
     // Flat: no steady climb, and the last round holds little more than the first measured one.
     const double perRound = slope(heap);
