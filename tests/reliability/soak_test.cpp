@@ -53,6 +53,19 @@ long long envNumber(const char* name, long long fallback) {
     return text && *text ? std::atoll(text) : fallback;
 }
 
+// The hostile and limit texts but the megabyte one: a setter may keep what it is sent (the state
+// cache holds texts), and a megabyte held or let go would swamp what the heap measure looks for.
+// The sweep sends it to every operation.
+const std::vector<std::string>& shortLimitTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> out;
+        for (const std::string& t : vztest::limitTexts())
+            if (t.size() <= 64) out.push_back(t);
+        return out;
+    }();
+    return texts;
+}
+
 class Traffic {
   public:
     explicit Traffic(unsigned seed) : rng_(seed) {}
@@ -66,7 +79,7 @@ class Traffic {
     std::string text() {
         switch (below(10)) {
             case 0:
-                return pick(vztest::limitTexts());
+                return pick(shortLimitTexts());
             case 1:
                 return bytes(below(16));
             case 2:
