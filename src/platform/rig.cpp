@@ -198,6 +198,10 @@ void CameraBrain::apply(const CameraState& state) {
 // ---- the rig ----
 
 void Rig::addAxisInput(const Lifetime& owner, AxisInput provider) {
+    // axisInput() drops gone providers only from the top, and only when something reads an
+    // axis: a scene closed and opened again with no camera reading in between would leave its
+    // provider below the new one, one more each time.
+    std::erase_if(providers_, [](const Provider& p) { return !ownerAlive(p.owner); });
     providers_.push_back({owner.lifeToken(), std::move(provider)});
 }
 

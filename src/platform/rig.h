@@ -151,6 +151,8 @@ class Rig {
     // without one, through the engine's Input.
     void addAxisInput(const Lifetime& owner, AxisInput provider);
     float axisInput(std::string_view axis);
+    // Providers held, those of owners gone since the last addAxisInput() or axisInput() included.
+    size_t axisInputCount() const { return providers_.size(); }
 
     // The highest priority among enabled cameras, the latest raised or enabled on ties.
     VirtualCamera* choose() const;

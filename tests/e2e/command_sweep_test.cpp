@@ -26,37 +26,14 @@
 #include "platform/rig.h"
 #include "platform/ui.h"
 #include "support/core_fixture.h"
+#include "support/hostile_texts.h"
 #include "support/surface_fixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
+using vztest::hostileTexts;
 using vztest::shownVariant;
-
-const std::vector<std::string>& hostileTexts() {
-    static const std::vector<std::string> texts = {"",
-                                                   "-1",
-                                                   "-2147483648",
-                                                   "2147483647",
-                                                   "nan",
-                                                   "1e309",
-                                                   "3.4028235e38",
-                                                   "-3.4028235e38",
-                                                   "1.17549435e-38",
-                                                   "99999999999",
-                                                   "2147483647_-2147483648",
-                                                   "2147483647,-2147483648",
-                                                   std::string(1 << 20, '7'),
-                                                   "1,,2",
-                                                   "_",
-                                                   "___",
-                                                   "\xff\xfe\xc3",
-                                                   std::string("1\0"
-                                                               "2",
-                                                               3),
-                                                   " 5 "};
-    return texts;
-}
 
 // Everything the surfaces' commands can change.
 struct Snapshot {

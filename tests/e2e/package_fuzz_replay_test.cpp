@@ -1,5 +1,7 @@
 // Replays the package fuzzer's corpus (seed packages and inputs that once broke the load path)
-// through the fuzzer's own input, so the sanitizer build of the tests catches regressions.
+// through the fuzzer's own input, drawn by the renderer, so the sanitizer build of the tests
+// catches regressions. Without a renderer the inputs are only loaded, except where the renderer
+// is required (VZ_REQUIRE_RENDERER=1), where that fails.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/package_fuzz_input.h"
+#include "support/renderer_required.h"
 
 namespace {
 
@@ -47,6 +50,8 @@ class PackageFuzzReplay : public ::testing::TestWithParam<std::string> {
 
 TEST_P(PackageFuzzReplay, KeepsEveryPromise) {
     const fs::path file = corpusFolder() / GetParam();
+    if (!input->drawing() && vztest::rendererRequired())
+        FAIL() << "the renderer is required (VZ_REQUIRE_RENDERER=1): " << input->rendererProblem();
     std::vector<uint8_t> bytes = readBytes(file);
     ASSERT_EQ(bytes.size(), fs::file_size(file)) << "cannot read " << file;
     EXPECT_THAT(input->run(bytes), ::testing::IsEmpty());

@@ -10,11 +10,18 @@
 #include <system_error>
 
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/host_bridge.h"
 #include "platform/loader/gltf.h"
 #include "platform/loader/package.h"
 #include "platform/scene_manager.h"
+#include "render/Renderer.h"
 #include "viewer/viewer.h"
+
+#ifdef VZ_RENDER_FILAMENT
+#include "render/filament/FilamentRenderer.h"
+#endif
 
 namespace vzfuzz {
 
@@ -224,6 +231,17 @@ void driveAnimators(vz::Engine& engine, float frame) {
     }
 }
 
+// So that a scene without a camera of its own is drawn too: back along -z, looking at the origin.
+void addCamera(vz::Engine& engine) {
+    vz::Scene* scene = engine.activeScene();
+    if (!scene || vz::Camera::main(engine)) return;
+    engine.build([&] {
+        vz::Object& camera = scene->createObject("FuzzCamera");
+        camera.setLocalPosition({0, 0, -8});
+        camera.addComponent<vz::Camera>();
+    });
+}
+
 // Each scene in turn, a few nodes a frame, as the viewer opens them; each load closes the last.
 void openScenes(vz::Engine& engine, const vz::Package& package, size_t nodes, Faults& faults) {
     constexpr size_t kBudget = 5;
@@ -243,29 +261,51 @@ void openScenes(vz::Engine& engine, const vz::Package& package, size_t nodes, Fa
         }
         faults.expect(op->isDone(), "scene \"" + name + "\" did not open");
         faults.expect(scenes.activeSceneName() == name, "another scene is active");
+        addCamera(engine);
         engine.step(kFrame);
         driveAnimators(engine, kFrame);
     }
-    scenes.unloadAllPackages();
-    engine.step(kFrame);
 }
 
-// doc: what the reader made of the same file; nullptr when it refused it.
-void loadPackage(const fs::path& file, const Document* doc, Faults& faults) {
+// doc: what the reader made of the same file; nullptr when it refused it. The viewer is left
+// with no package and no scene of one, ready for the next input.
+void loadPackage(vz::Viewer& viewer, const fs::path& file, const Document* doc, Faults& faults) {
     vz::Package::check(file);
-    vz::Viewer viewer;  // with a host bridge, as components that call the host expect
     vz::Engine& engine = viewer.engine();
     std::shared_ptr<vz::Package> package = engine.sceneManager().loadPackage(file);
     faults.expect(bool(package) == bool(doc), "the package and the reader disagree on the file");
-    if (!package || !doc) return;
-    faults.expect(package->sceneNames().size() == doc->scenes.size(), "scene names");
-    touchAssets(*package, *doc, faults);
-    openScenes(engine, *package, doc->nodes.size(), faults);
+    if (package && doc) {
+        faults.expect(package->sceneNames().size() == doc->scenes.size(), "scene names");
+        touchAssets(*package, *doc, faults);
+        openScenes(engine, *package, doc->nodes.size(), faults);
+    }
+    package.reset();
+    engine.sceneManager().unloadAllPackages();
+    engine.step(0.25f);
+}
+
+// The best renderer this build has, headless; null, with why, when none starts.
+std::unique_ptr<vz::Renderer> headlessRenderer(std::string& why) {
+#ifdef VZ_RENDER_FILAMENT
+    return vz::FilamentRenderer::create({nullptr, 64, 36}, why);
+#else
+    why = "this build has no renderer";
+    return nullptr;
+#endif
 }
 
 }  // namespace
 
-PackageFuzzInput::PackageFuzzInput() : root_(makeTempFolder()), folder_(root_ / "package") {
+PackageFuzzInput::PackageFuzzInput(bool draw)
+    : root_(makeTempFolder()),
+      folder_(root_ / "package"),
+      // Components that call the host find it; what they send and log is dropped.
+      bridge_(std::make_unique<vz::PrintingHostBridge>([](std::string_view) {})),
+      viewer_(std::make_unique<vz::Viewer>(bridge_.get(), [](vz::LogLevel, std::string_view) {})),
+      rendererProblem_(draw ? "" : "drawing is off") {
+    if (draw)
+        if (auto renderer = headlessRenderer(rendererProblem_))
+            viewer_->setRenderer(std::move(renderer));
     const std::vector<uint8_t> data = triangleData();
     fs::create_directories(folder_ / "sub");
     writeFile(folder_ / "data.bin", data);
@@ -277,6 +317,7 @@ PackageFuzzInput::PackageFuzzInput() : root_(makeTempFolder()), folder_(root_ / 
 }
 
 PackageFuzzInput::~PackageFuzzInput() {
+    viewer_.reset();
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }
@@ -296,7 +337,7 @@ std::vector<std::string> PackageFuzzInput::run(std::span<const uint8_t> bytes) {
     Faults faults;
     const vz::gltf::Result read = vz::gltf::load(file);
     if (read.document) checkDocument(*read.document, faults);
-    loadPackage(file, read.document ? &*read.document : nullptr, faults);
+    loadPackage(*viewer_, file, read.document ? &*read.document : nullptr, faults);
     return std::move(faults.list);
 }
 

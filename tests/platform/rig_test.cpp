@@ -281,6 +281,21 @@ TEST_F(AimTest, TheLastAddedLiveProviderAnswersAndTheInputAxesAreTheDefault) {
     EXPECT_FLOAT_EQ(engine().rig().axisInput("Mouse X"), 2);
 }
 
+// A scene whose rotator adds a provider, closed and opened again with no camera reading an axis
+// in between, as a host loading scenes one after another does.
+TEST_F(RigTest, ProvidersOfGoneOwnersDoNotPileUpWhenNothingReadsAnAxis) {
+    for (int load = 0; load < 100; ++load) {
+        vz::Object& rotate = make("Rotate");
+        engine().rig().addAxisInput(rotate, [](std::string_view) { return 1.0f; });
+        frame();
+        engine().destroy(rotate);
+        frame();
+    }
+    EXPECT_EQ(engine().rig().axisInputCount(), 1u);
+    EXPECT_FLOAT_EQ(engine().rig().axisInput("Mouse X"), 0);  // the input's axis again
+    EXPECT_EQ(engine().rig().axisInputCount(), 0u);
+}
+
 TEST_F(AimTest, PackagesSetAxesMemberByMember) {
     set(cam, "pan",
         vz::Value::Members{{"value", 12},

@@ -1,7 +1,7 @@
 #include "support/state_snapshot.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <set>
 #include <type_traits>
@@ -17,13 +17,16 @@ namespace {
 
 // Four decimals: what a command leaves alone reads the same, whatever rounding a harmless
 // rewrite of the same value brings.
+// Sweeps take a snapshot per command, so this avoids printf.
 std::string numbers(std::initializer_list<float> values) {
     std::string out = "(";
     for (float v : values) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.4f", double(v));
+        char text[64];
+        const auto end =
+            std::to_chars(text, text + sizeof text, double(v), std::chars_format::fixed, 4);
+        const std::string_view number(text, size_t(end.ptr - text));
         if (out.size() > 1) out += ", ";
-        out += std::string_view(text) == "-0.0000" ? "0.0000" : text;
+        out += number == "-0.0000" ? "0.0000" : number;
     }
     return out + ")";
 }
