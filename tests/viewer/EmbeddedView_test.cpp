@@ -18,6 +18,10 @@
 #include "support/image_compare.h"
 #include "support/renderer_required.h"
 
+#ifdef VZVIEWER_WINDOW
+#include "vzviewer/window/PreviewWindow.h"
+#endif
+
 namespace {
 
 using Action = vz::EmbeddedView::TouchAction;
@@ -214,6 +218,26 @@ TEST_F(EmbeddedViewRenderTest, ResizeChangesTheImageAndTheDisplay) {
     frames(1);
     EXPECT_EQ(view.readPixels().width, kWidth);
 }
+
+#ifdef VZVIEWER_WINDOW
+// A host's own window, then back to an image: the swap chain changes kind, the picture stays.
+TEST_F(EmbeddedViewRenderTest, MovesBetweenAWindowAndAnImage) {
+    const vz::Pixels offscreen = view.readPixels();
+    std::string why;
+    auto window = vzviewer::PreviewWindow::open(kWidth, kHeight, why);
+    if (!window) VZ_NEEDS_RENDERER("no window: " + why);
+    view.detach();
+    view.attach(window->nativeWindow(), kWidth, kHeight);
+    frames(1);
+    const vz::Pixels windowed = view.readPixels();
+    EXPECT_TRUE(vztest::compareImages(offscreen, windowed, kSame.channel).within(kSame));
+    view.detach();
+    window.reset();
+    view.attach(nullptr, kWidth, kHeight);
+    frames(1);
+    EXPECT_TRUE(vztest::compareImages(offscreen, view.readPixels(), kSame.channel).within(kSame));
+}
+#endif
 
 TEST_F(EmbeddedViewRenderTest, TheDisplayReportsTheRenderersDevice) {
     EXPECT_EQ(viewer.engine().display().device.name, viewer.renderer()->device().name);

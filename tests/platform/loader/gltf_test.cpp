@@ -736,11 +736,12 @@ TEST_F(GltfTest, ReadsAPackageInsideALargerFile) {
     ASSERT_TRUE(blob) << error;
     Result r = load(blob, "archive/p.glb");
     ASSERT_TRUE(r.document) << ::testing::PrintToString(r.problems);
-    EXPECT_THAT(r.problems, IsEmpty());
+    EXPECT_THAT(r.problems,
+                ElementsAre(HasSubstr("images[0].uri: \"img.png\": no package folder")));
     EXPECT_EQ(r.document->scenes[0].name, "Main");
     EXPECT_THAT(floatsOf(*r.document, r.document->meshes[0].primitives[0].attribute("POSITION")),
                 ElementsAre(0, 0, 0, 1, 0, 0, 0, 1, 0));
-    EXPECT_THAT(fetchImage(*r.document, 0).error, HasSubstr("package folder"));
+    EXPECT_THAT(fetchImage(*r.document, 0).error, HasSubstr("no package folder"));
     EXPECT_EQ(::lseek(file.fd, 0, SEEK_CUR), 0) << "the descriptor's position stays";
 
     struct Range {

@@ -5,10 +5,13 @@ import java.util.function.BooleanSupplier;
 import java.util.function.LongConsumer;
 
 /**
- * One viewer in the native library. {@link #send} and {@link #close} may be called on any thread;
- * a command runs on the viewer's thread at the next {@link #step}. {@link #step} and {@link
- * #setDataFolder} belong to the viewer's thread (the one that steps frames). Messages to the host
- * arrive synchronously, on that thread, inside {@link #step}.
+ * One viewer in the native library, and the view it draws in. {@link #send}, {@link #touch},
+ * {@link #setListener} and {@link #close} may be called on any thread; a command or a touch takes
+ * effect on the viewer's thread at the next frame. The frame calls ({@link #step}, {@link
+ * #renderFrame}, the surface calls, {@link #pause}, {@link #resume}, {@link #readPixels}, {@link
+ * #openPackage}, {@link #setDataFolder}) belong to the viewer's thread, one at a time; the
+ * renderer's to the thread of the first attach. Messages to the host arrive synchronously, on
+ * that thread, inside a frame call.
  *
  * <p>The native viewer is freed only when no call is inside it: {@link #close} waits for the
  * calls in progress on other threads, and a close from inside a message (the host's callback,
