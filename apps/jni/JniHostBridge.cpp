@@ -1,7 +1,6 @@
 #include "jni/JniHostBridge.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "jni/JniSupport.h"
 
@@ -150,8 +149,7 @@ void JniHostBridge::diagnose(std::string_view text) {
         e->CallVoidMethod(to.get(), onDiagnostic, argument.get());
         checkException(e, "ViewerListener.onDiagnostic");
     } catch (const std::exception& failed) {
-        std::string line = "vzviewer error: " + std::string(failed.what()) + '\n';
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        writeDeviceLog(true, failed.what());
     }
 }
 

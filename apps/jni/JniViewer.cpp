@@ -1,13 +1,12 @@
 #include "jni/JniViewer.h"
 
-#include <cstdio>
 #include <stdexcept>
 
+#include "jni/JniSupport.h"
 #include "platform/loader/gltf_blob.h"
 #include "platform/scene_manager.h"
 
 #ifdef __ANDROID__
-#include <android/log.h>
 #include <android/native_window.h>
 #endif
 
@@ -50,15 +49,8 @@ bool JniViewer::openPackage(int fd, int64_t offset, int64_t length, const std::s
 }
 
 void JniViewer::writeLog(vz::LogLevel level, std::string_view text) {
-    bool error = level == vz::LogLevel::Error;
-#ifdef __ANDROID__
-    __android_log_write(error ? ANDROID_LOG_ERROR : ANDROID_LOG_INFO, "vzviewer",
-                        std::string(text).c_str());
-#else
-    // One write per line, so that lines of other threads do not cut into it.
-    std::string line = (error ? "vzviewer error: " : "vzviewer: ") + std::string(text) + '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-#endif
+    const bool error = level == vz::LogLevel::Error;
+    writeDeviceLog(error, text);
     if (error && frameThread_.load() == std::this_thread::get_id()) bridge_.diagnose(text);
 }
 

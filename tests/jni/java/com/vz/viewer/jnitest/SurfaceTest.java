@@ -221,6 +221,14 @@ public final class SurfaceTest {
                 "bytes that are no package do not open");
             check(listener.diagnostics.stream().anyMatch(d -> d.contains("junk.glb")),
                 "the listener hears why: " + listener.diagnostics);
+            viewer.setListener(new ViewerListener() {
+                @Override
+                public void onDiagnostic(String text) {
+                    throw new IllegalStateException("listener refused " + text);
+                }
+            });
+            check(!viewer.openPackage(in.getFD(), 1, junk.length, "archive/junk2.glb"),
+                "a listener that throws does not reach the caller");
             ViewerPlayerPlugin.take();
         }
     }
