@@ -32,11 +32,24 @@ public final class SurfaceTest {
     // The renderer tests' tolerance: a few levels per channel, and edges.
     private static final int CHANNEL_TOLERANCE = 24;
     private static final double DIFFERING_SHARE = 0.02;
-    // The surface drag: began, two moves, ended; x, y in surface pixels, y down.
-    private static final float[][] DRAG = {{200, 90}, {160, 110}, {120, 130}, {120, 130}};
-    private static final int[] DRAG_ACTIONS = {NativeViewer.ACTION_DOWN, NativeViewer.ACTION_MOVE,
-        NativeViewer.ACTION_MOVE, NativeViewer.ACTION_UP};
-    private static final String[] DRAG_PHASES = {"began", "moved", "moved", "ended"};
+    // The surface drag, one event a frame: down, moves to the left and down the surface (x, y in
+    // surface pixels, y down), up where the last move ended. The tilt follows slowly (its speed is
+    // a hundredth of the pan's), so the drag is long enough for a wrong vertical to show.
+    private static final int DRAG_MOVES = 16;
+    private static final float[][] DRAG = drag();
+    private static final String[] PHASES = {"began", "moved", "ended"};
+
+    private static float[][] drag() {
+        float[][] events = new float[DRAG_MOVES + 2][];
+        for (int i = 0; i <= DRAG_MOVES; ++i) events[i] = new float[] {240 - 8 * i, 20 + 8 * i};
+        events[DRAG_MOVES + 1] = events[DRAG_MOVES];
+        return events;
+    }
+
+    // 0 began, 1 moved, 2 ended.
+    private static int phaseOf(int event) {
+        return event == 0 ? 0 : event == DRAG.length - 1 ? 2 : 1;
+    }
 
     private static int failures;
     private static boolean drawing; // false when the renderer fell back to drawing nothing
@@ -73,8 +86,10 @@ public final class SurfaceTest {
             check(atRest.width() == W && atRest.height() == H,
                 "the frame is the surface's size: " + atRest.width() + "x" + atRest.height());
             compare(atRest, still, "the picture at rest");
+            final int[] actions = {
+                NativeViewer.ACTION_DOWN, NativeViewer.ACTION_MOVE, NativeViewer.ACTION_UP};
             for (int i = 0; i < DRAG.length; ++i) {
-                viewer.touch(0, DRAG_ACTIONS[i], DRAG[i][0], DRAG[i][1]);
+                viewer.touch(0, actions[phaseOf(i)], DRAG[i][0], DRAG[i][1]);
                 frames(viewer, 1);
             }
             frames(viewer, 60);
@@ -99,7 +114,7 @@ public final class SurfaceTest {
         script.append("snapshot ").append(still).append('\n');
         for (int i = 0; i < DRAG.length; ++i) {
             script.append("touch 0 ")
-                .append(DRAG_PHASES[i])
+                .append(PHASES[phaseOf(i)])
                 .append(' ')
                 .append((int) DRAG[i][0])
                 .append(' ')
