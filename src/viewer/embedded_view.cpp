@@ -7,6 +7,7 @@
 
 #include "platform/input.h"
 #include "platform/scene_manager.h"
+#include "viewer/render_threads.h"
 
 namespace vz {
 
@@ -37,10 +38,20 @@ void EmbeddedView::checkSize(int width, int height) {
                                     std::to_string(height) + ": both sides must be at least 1");
 }
 
+EmbeddedView::~EmbeddedView() {
+    if (!renderThread_ || *renderThread_ == std::this_thread::get_id() || !viewer_.renderer())
+        return;
+    if (!RenderThreads::release(viewer_.releaseRenderer(), *renderThread_))
+        viewer_.engine().log().error(
+            "renderer: its thread has ended, so it cannot be shut down; it is kept until the "
+            "process ends");
+}
+
 void EmbeddedView::requireRenderThread() const {
     if (renderThread_ && *renderThread_ != std::this_thread::get_id())
         throw std::logic_error(
             "the renderer belongs to the thread that attached the first surface");
+    RenderThreads::drain();
 }
 
 void EmbeddedView::attach(void* nativeWindow, int width, int height) {
@@ -58,6 +69,7 @@ void EmbeddedView::attach(void* nativeWindow, int width, int height) {
         viewer_.setRenderer(Renderer::create(target));
     }
     renderThread_ = std::this_thread::get_id();
+    RenderThreads::enlist();
     viewer_.engine().display().setResolution(width, height, true);
     window_ = nativeWindow;
     surfaceHeight_ = height;

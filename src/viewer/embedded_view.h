@@ -6,6 +6,9 @@
 // Threads: touch() is safe on any thread. Every other call belongs to the viewer's thread, one
 // call at a time. The renderer is created by the first attach and is called only from the
 // thread that made that attach: a later surface or frame call from another thread is refused.
+// The view may be destroyed on any thread: on another than the renderer's, the renderer is handed
+// to its own thread, which destroys it at its next view call or when it ends (the graphics
+// engine shuts down only on the thread that started it).
 // Misuse throws std::invalid_argument (a bad argument) or std::logic_error (a call the view's
 // state does not allow), and changes nothing.
 #include <atomic>
@@ -38,6 +41,7 @@ class EmbeddedView {
     explicit EmbeddedView(Viewer& viewer) : viewer_(viewer) {}
     EmbeddedView(const EmbeddedView&) = delete;
     EmbeddedView& operator=(const EmbeddedView&) = delete;
+    ~EmbeddedView();
 
     // Draws on nativeWindow (the platform's window handle), or on a headless image of the size
     // when it is null; the display takes the surface's size. Without a renderer in the viewer,

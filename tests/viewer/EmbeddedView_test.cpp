@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -169,6 +170,53 @@ TEST_F(EmbeddedViewTest, RendererCallsBelongToTheThreadOfTheFirstAttach) {
     EXPECT_EQ(time().frameCount, 0);
     view.step(0.1f);
     EXPECT_EQ(viewer.engine().input().touchCount(), 1);
+}
+
+// A renderer that notes the thread that destroys it.
+class NotingRenderer : public vz::NullRenderer {
+  public:
+    explicit NotingRenderer(std::thread::id& destroyedOn)
+        : NullRenderer({nullptr, 32, 18}), destroyedOn_(destroyedOn) {}
+    ~NotingRenderer() override { destroyedOn_ = std::this_thread::get_id(); }
+
+  private:
+    std::thread::id& destroyedOn_;
+};
+
+TEST(EmbeddedViewThreads, ARendererIsDestroyedOnItsOwnThread) {
+    std::thread::id destroyedOn, owner;
+    auto viewer = std::make_unique<vz::Viewer>();
+    viewer->setRenderer(std::make_unique<NotingRenderer>(destroyedOn));
+    auto view = std::make_unique<vz::EmbeddedView>(*viewer);
+    std::promise<void> attached, closed;
+    std::thread renderThread([&, done = closed.get_future()] {
+        owner = std::this_thread::get_id();
+        view->attach(nullptr, 32, 18);
+        attached.set_value();
+        done.wait();
+    });
+    attached.get_future().wait();
+    view.reset();
+    viewer.reset();
+    EXPECT_EQ(destroyedOn, std::thread::id()) << "not on the closing thread";
+    closed.set_value();
+    renderThread.join();
+    EXPECT_EQ(destroyedOn, owner);
+}
+
+TEST(EmbeddedViewThreads, ARendererWhoseThreadEndedIsKeptWithAnErrorLine) {
+    std::thread::id destroyedOn;
+    vz::Viewer viewer;
+    viewer.setRenderer(std::make_unique<NotingRenderer>(destroyedOn));
+    auto view = std::make_unique<vz::EmbeddedView>(viewer);
+    std::thread([&] { view->attach(nullptr, 32, 18); }).join();
+    view.reset();
+    EXPECT_EQ(viewer.renderer(), nullptr);
+    EXPECT_EQ(destroyedOn, std::thread::id());
+    ASSERT_FALSE(viewer.logLines().empty());
+    EXPECT_EQ(viewer.logLines().back().text,
+              "renderer: its thread has ended, so it cannot be shut down; it is kept until the "
+              "process ends");
 }
 
 // The sample showroom through a real renderer: surfaces go and come back, the picture and the

@@ -65,6 +65,7 @@ public final class SurfaceTest {
         takesCommandsFromManyThreadsWhileRendering(sample);
         opensPackagesFromADescriptor(sample, work);
         refusesMisuse(work);
+        closesOnAnotherThreadThanTheRenderers();
         System.out.println(failures == 0 ? "JNI surface test passed" : failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);
     }
@@ -246,6 +247,28 @@ public final class SurfaceTest {
                 "a listener that throws does not reach the caller");
             ViewerPlayerPlugin.take();
         }
+    }
+
+    // The renderer is made and used on one thread; the close comes from another, once that thread
+    // is done with the viewer.
+    static void closesOnAnotherThreadThanTheRenderers() throws Exception {
+        NativeViewer viewer = new NativeViewer();
+        List<Throwable> thrown = Collections.synchronizedList(new ArrayList<>());
+        Thread render = new Thread(() -> {
+            try {
+                viewer.attachOffscreen(W, H);
+                frames(viewer, 3);
+            } catch (Throwable e) {
+                thrown.add(e);
+            }
+        });
+        render.start();
+        render.join();
+        checkThrows(IllegalStateException.class,
+            () -> frames(viewer, 1), "a frame from another thread than the renderer's");
+        viewer.close();
+        check(thrown.isEmpty(), "the render thread's calls pass: " + thrown);
+        ViewerPlayerPlugin.take();
     }
 
     static void refusesMisuse(Path work) throws Exception {
