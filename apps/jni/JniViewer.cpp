@@ -19,6 +19,11 @@ void JniViewer::HeldWindow::hold(void* window) {
     window_ = window;
 }
 
+JniViewer::~JniViewer() {
+    // A renderer handed to its own thread may still draw on the window: it keeps its reference.
+    if (view_.rendererElsewhere()) window_.forget();
+}
+
 void JniViewer::attach(void* window, bool owned, int width, int height) {
     if (!owned) return view_.attach(window, width, height);
     try {

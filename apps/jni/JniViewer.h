@@ -19,6 +19,7 @@ class JniViewer {
     JniViewer() = default;
     JniViewer(const JniViewer&) = delete;
     JniViewer& operator=(const JniViewer&) = delete;
+    ~JniViewer();
 
     JniHostBridge& bridge() { return bridge_; }
     vz::EmbeddedView& view() { return view_; }
@@ -55,6 +56,8 @@ class JniViewer {
         HeldWindow& operator=(const HeldWindow&) = delete;
         ~HeldWindow() { hold(nullptr); }
         void hold(void* window);
+        // Lets go of the window without releasing it.
+        void forget() { window_ = nullptr; }
 
       private:
         void* window_ = nullptr;

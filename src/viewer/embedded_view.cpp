@@ -38,9 +38,12 @@ void EmbeddedView::checkSize(int width, int height) {
                                     std::to_string(height) + ": both sides must be at least 1");
 }
 
+bool EmbeddedView::rendererElsewhere() const {
+    return renderThread_ && *renderThread_ != std::this_thread::get_id() && viewer_.renderer();
+}
+
 EmbeddedView::~EmbeddedView() {
-    if (!renderThread_ || *renderThread_ == std::this_thread::get_id() || !viewer_.renderer())
-        return;
+    if (!rendererElsewhere()) return;
     if (!RenderThreads::release(viewer_.releaseRenderer(), *renderThread_))
         viewer_.engine().log().error(
             "renderer: its thread has ended, so it cannot be shut down; it is kept until the "

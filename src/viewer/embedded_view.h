@@ -52,6 +52,9 @@ class EmbeddedView {
     // The swap chain goes; nothing else does. Without a surface it does nothing.
     void detach();
     bool attached() const { return attached_; }
+    // Whether the renderer belongs to another thread than the caller's: destroying the view
+    // here hands it to that thread.
+    bool rendererElsewhere() const;
 
     // While paused, renderFrame does nothing; the time until resume does not count as a frame.
     void pause() { paused_ = true; }
