@@ -15,6 +15,8 @@ jobject classLoader = nullptr;
 jmethodID loadClass = nullptr;
 jclass playerClass = nullptr;
 jfieldID currentActivity = nullptr;
+jmethodID onMessage = nullptr;
+jmethodID onDiagnostic = nullptr;
 
 // Every failing lookup leaves an exception pending, which prepare() clears.
 bool cacheClasses(JNIEnv* env) {
@@ -24,6 +26,12 @@ bool cacheClasses(JNIEnv* env) {
     if (!player.get()) return false;
     currentActivity = env->GetStaticFieldID(player.get(), "currentActivity", "Ljava/lang/Object;");
     if (!currentActivity) return false;
+    LocalRef<jclass> listener(env, env->FindClass("com/vz/viewer/ViewerListener"));
+    if (!listener.get()) return false;
+    onMessage = env->GetMethodID(listener.get(), "onMessage", kStringMethod);
+    if (!onMessage) return false;
+    onDiagnostic = env->GetMethodID(listener.get(), "onDiagnostic", kStringMethod);
+    if (!onDiagnostic) return false;
     LocalRef<jclass> classClass(env, env->FindClass("java/lang/Class"));
     if (!classClass.get()) return false;
     jmethodID getLoader =
@@ -59,10 +67,11 @@ bool JniHostBridge::prepare(JNIEnv* env) {
 }
 
 JniHostBridge::~JniHostBridge() {
-    if (classes_.empty()) return;
+    if (classes_.empty() && !listener_) return;
     try {
         JNIEnv* e = env();
         for (HostClass& host : classes_) e->DeleteGlobalRef(host.cls);
+        if (listener_) e->DeleteGlobalRef(listener_);
     } catch (const vz::HostCallError&) {
         // A thread that cannot attach cannot release anything either; the VM is going away.
     }
@@ -100,6 +109,10 @@ void JniHostBridge::callStatic(ClassHandle cls, std::string_view method, std::st
     LocalRef<jstring> argument(e, newString(e, text));
     e->CallStaticVoidMethod(host.cls, id, argument.get());
     checkException(e, method);
+    LocalRef<jobject> to(e, listener(e));
+    if (!to.get()) return;
+    e->CallVoidMethod(to.get(), onMessage, argument.get());
+    checkException(e, "ViewerListener.onMessage");
 }
 
 void JniHostBridge::callActivity(std::string_view method, std::string_view text) {
@@ -113,6 +126,31 @@ void JniHostBridge::callActivity(std::string_view method, std::string_view text)
     LocalRef<jstring> argument(e, newString(e, text));
     e->CallVoidMethod(activity.get(), id, argument.get());
     checkException(e, name);
+}
+
+void JniHostBridge::setListener(JNIEnv* e, jobject to) {
+    jobject global = to ? e->NewGlobalRef(to) : nullptr;
+    std::lock_guard lock(listenerMutex_);
+    if (listener_) e->DeleteGlobalRef(listener_);
+    listener_ = global;
+}
+
+jobject JniHostBridge::listener(JNIEnv* e) {
+    std::lock_guard lock(listenerMutex_);
+    return listener_ ? e->NewLocalRef(listener_) : nullptr;
+}
+
+void JniHostBridge::diagnose(std::string_view text) {
+    try {
+        JNIEnv* e = env();
+        LocalRef<jobject> to(e, listener(e));
+        if (!to.get()) return;
+        LocalRef<jstring> argument(e, newString(e, text));
+        e->CallVoidMethod(to.get(), onDiagnostic, argument.get());
+        checkException(e, "ViewerListener.onDiagnostic");
+    } catch (const std::exception& failed) {
+        writeDeviceLog(true, failed.what());
+    }
 }
 
 }  // namespace vzjni

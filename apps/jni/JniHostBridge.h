@@ -4,6 +4,7 @@
 // viewer's own, once attached) would otherwise see only the system classes.
 #include <jni.h>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +31,25 @@ class JniHostBridge : public vz::HostBridge {
     // Calls the void method(String) of the object in ViewerPlayer.currentActivity.
     void callActivity(std::string_view method, std::string_view text) override;
 
+    // The host's com.vz.viewer.ViewerListener, or null for none; any thread. Each message to
+    // the host also goes to its onMessage, after the plugin class's method.
+    void setListener(JNIEnv* env, jobject listener);
+    // An error line for the listener's onDiagnostic. What the listener throws is cleared and
+    // written to stderr (the log would hand it back here).
+    void diagnose(std::string_view text);
+
   private:
     struct HostClass {
         jclass cls;  // global reference
         std::vector<std::pair<std::string, jmethodID>> methods;
     };
     jmethodID staticMethod(JNIEnv* env, HostClass& host, std::string_view method);
+    // The listener as a local reference of env's thread; null without one.
+    jobject listener(JNIEnv* env);
 
     std::vector<HostClass> classes_;  // handle n is classes_[n - 1]
+    std::mutex listenerMutex_;
+    jobject listener_ = nullptr;  // global reference
 };
 
 }  // namespace vzjni

@@ -1,9 +1,14 @@
 #include "jni/JniSupport.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "jni/Utf16.h"
 #include "platform/host_bridge.h"
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 namespace vzjni {
 
@@ -63,6 +68,17 @@ std::string toUtf8(JNIEnv* env, jstring text) {
     env->GetStringRegion(text, 0, static_cast<jsize>(units.size()),
                          reinterpret_cast<jchar*>(units.data()));
     return toUtf8(units);
+}
+
+void writeDeviceLog(bool error, std::string_view text) {
+#ifdef __ANDROID__
+    __android_log_write(error ? ANDROID_LOG_ERROR : ANDROID_LOG_INFO, "vzviewer",
+                        std::string(text).c_str());
+#else
+    // One write per line, so that lines of other threads do not cut into it.
+    std::string line = (error ? "vzviewer error: " : "vzviewer: ") + std::string(text) + '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+#endif
 }
 
 void checkException(JNIEnv* env, std::string_view what) {

@@ -37,6 +37,9 @@ class LocalRef {
 jstring newString(JNIEnv* env, std::string_view utf8);
 // A null string reads as empty.
 std::string toUtf8(JNIEnv* env, jstring text);
+// One line to the Android log (tag "vzviewer"), or off Android to stderr as "vzviewer: <text>"
+// or "vzviewer error: <text>".
+void writeDeviceLog(bool error, std::string_view text);
 // When a Java exception is pending: clears it and throws vz::HostCallError
 // "<what> threw <exception>".
 void checkException(JNIEnv* env, std::string_view what);

@@ -44,6 +44,19 @@ SceneManager::~SceneManager() = default;
 // ---- packages ----
 
 std::shared_ptr<Package> SceneManager::loadPackage(const std::filesystem::path& path) {
+    return loadPackageWith(
+        path, [&](std::vector<std::string>& problems) { return Package::load(path, problems); });
+}
+
+std::shared_ptr<Package> SceneManager::loadPackage(const std::filesystem::path& name,
+                                                   std::shared_ptr<const gltf::Blob> file) {
+    return loadPackageWith(name, [&](std::vector<std::string>& problems) {
+        return Package::load(std::move(file), name, problems);
+    });
+}
+
+std::shared_ptr<Package> SceneManager::loadPackageWith(const std::filesystem::path& path,
+                                                       const PackageReader& read) {
     auto key = fileKey(path);
     auto known = std::find_if(packages_.begin(), packages_.end(),
                               [&](const Loaded& l) { return l.key == key; });
@@ -53,7 +66,7 @@ std::shared_ptr<Package> SceneManager::loadPackage(const std::filesystem::path& 
         return packages_.back().package;
     }
     std::vector<std::string> problems;
-    auto package = Package::load(path, problems);
+    auto package = read(problems);
     const std::string where = "package \"" + path.filename().string() + "\": ";
     for (const std::string& p : problems) engine_.log().error(where + p);
     if (package) packages_.push_back({key, package});

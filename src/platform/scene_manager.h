@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ namespace vz {
 
 class Engine;
 class Package;
+namespace gltf {
+class Blob;
+}
 class Scene;
 
 // The handle of an asynchronous scene load or unload.
@@ -48,6 +52,10 @@ class SceneManager {
     // are error lines; nullptr when the file holds no usable glTF. A package stays loaded until
     // unloadAllPackages.
     std::shared_ptr<Package> loadPackage(const std::filesystem::path& path);
+    // The same for a package the host holds in memory (read from a descriptor), known by name
+    // from then on: a LoadScene of name opens its scenes. A name already loaded is reused.
+    std::shared_ptr<Package> loadPackage(const std::filesystem::path& name,
+                                         std::shared_ptr<const gltf::Blob> file);
     // Forgets every package, cancels the loads from them and closes the scenes opened from them
     // (their objects go at once, as destroyed objects do; the scenes at the end of the frame).
     void unloadAllPackages();
@@ -76,6 +84,11 @@ class SceneManager {
 
   private:
     friend class Engine;
+
+    using PackageReader =
+        std::function<std::shared_ptr<Package>(std::vector<std::string>& problems)>;
+    std::shared_ptr<Package> loadPackageWith(const std::filesystem::path& path,
+                                             const PackageReader& read);
 
     struct Origin {
         std::shared_ptr<Package> package;  // empty for a built-in scene

@@ -26,8 +26,19 @@ void NullRenderer::renderFrame(Engine& engine) {
     engine.renderHooks().cameraRendered(*main);
 }
 
+bool NullRenderer::setTarget(const RenderTarget& target, std::string&) {
+    width_ = target.width;
+    height_ = target.height;
+    attached_ = true;
+    return true;
+}
+
 Pixels NullRenderer::readPixels() const {
     Pixels out;
+    if (!attached_) {
+        out.error = "no surface attached";
+        return out;
+    }
     if (renders_ == 0 || width_ <= 0 || height_ <= 0) {
         out.error = "no frame rendered";
         return out;

@@ -16,6 +16,8 @@ class NullRenderer : public Renderer {
     void renderFrame(Engine& engine) override;
     Pixels readPixels() const override;
     GraphicsDevice device() const override { return {}; }
+    bool setTarget(const RenderTarget& target, std::string& why) override;
+    void detach() override { attached_ = false; }
 
     int renders() const { return renders_; }
     // The particle sprites of the last frame rendered.
@@ -25,6 +27,7 @@ class NullRenderer : public Renderer {
     int width_;
     int height_;
     int renders_ = 0;
+    bool attached_ = true;
     Color background_ = Color::black();
     ParticleSprites particles_;
 };

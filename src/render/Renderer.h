@@ -3,6 +3,7 @@
 // as it is at step 9 (transforms, activity, materials, the main camera, display settings).
 // Backends live beside it; without one built, the null renderer stands in.
 #include <memory>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/render_hooks.h"
@@ -28,6 +29,14 @@ class Renderer : public FrameRenderer {
     // The last frame drawn, RGBA8 rows top to bottom; no pixels (and an error) before the first.
     virtual Pixels readPixels() const = 0;
     virtual GraphicsDevice device() const = 0;
+
+    // Moves drawing to another target (another window, or an image of another size); what the
+    // renderer holds of the scene stays. False, with why, when no frame can go there: the
+    // renderer is then detached.
+    virtual bool setTarget(const RenderTarget& target, std::string& why) = 0;
+    // Frames go nowhere until the next setTarget; each still mirrors the scene and counts as a
+    // render of the main camera, and readPixels has none.
+    virtual void detach() = 0;
 };
 
 }  // namespace vz

@@ -51,6 +51,11 @@ void Viewer::setRenderer(std::unique_ptr<Renderer> renderer) {
     engine_.display().device = renderer_ ? renderer_->device() : GraphicsDevice{};
 }
 
+std::unique_ptr<Renderer> Viewer::releaseRenderer() {
+    engine_.setRenderer(nullptr);
+    return std::move(renderer_);
+}
+
 const std::vector<HostCall>& Viewer::hostCalls() const {
     return recording_.calls;
 }

@@ -43,6 +43,8 @@ class Viewer {
     // goes back to drawing nothing.
     void setRenderer(std::unique_ptr<Renderer> renderer);
     Renderer* renderer() const { return renderer_.get(); }
+    // Takes the renderer away from the viewer, which draws nothing from then on.
+    std::unique_ptr<Renderer> releaseRenderer();
 
     // The recording bridge's calls (empty when another bridge was given).
     const std::vector<HostCall>& hostCalls() const;

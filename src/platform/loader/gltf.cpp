@@ -149,10 +149,9 @@ void checkImageUris(const Document& doc, Problems& problems) {
     }
 }
 
-std::optional<Document> read(const std::filesystem::path& path, Problems& problems) {
-    std::string error;
-    std::shared_ptr<const Blob> file = Blob::read(path, error);
-    if (!file) return problems.add(path.string() + ": " + error), std::nullopt;
+std::optional<Document> parse(const std::shared_ptr<const Blob>& file,
+                              const std::filesystem::path& path, std::filesystem::path folder,
+                              Problems& problems) {
     std::span<const uint8_t> bytes = file->bytes();
     if (bytes.empty()) return problems.add(path.string() + ": empty file"), std::nullopt;
     Glb glb;
@@ -166,7 +165,7 @@ std::optional<Document> read(const std::filesystem::path& path, Problems& proble
     else if (!splitGlb(bytes, glb, problems))
         return std::nullopt;
     Document doc;
-    doc.folder = folderOf(path);
+    doc.folder = std::move(folder);
     // A file read has Blob::kFileSlack bytes after it, which also follow a GLB's JSON chunk.
     if (!readJson(glb.json, doc, problems)) return std::nullopt;
     if (std::any_of(doc.nodes.begin(), doc.nodes.end(),
@@ -178,6 +177,28 @@ std::optional<Document> read(const std::filesystem::path& path, Problems& proble
     return doc;
 }
 
+std::optional<Document> read(const std::filesystem::path& path, Problems& problems) {
+    std::string error;
+    std::shared_ptr<const Blob> file = Blob::read(path, error);
+    if (!file) return problems.add(path.string() + ": " + error), std::nullopt;
+    return parse(file, path, folderOf(path), problems);
+}
+
+template <typename Read>
+Result loadWith(const std::filesystem::path& path, Read&& read) {
+    Result result;
+    Problems problems;
+    try {
+        result.document = read(problems);
+    } catch (const std::exception& e) {
+        // Only allocation can throw here; a package too large for memory is one more problem.
+        result.document.reset();
+        problems.add(path.string() + ": " + e.what());
+    }
+    result.problems = problems.take();
+    return result;
+}
+
 }  // namespace
 
 Index Primitive::attribute(std::string_view name) const {
@@ -187,17 +208,11 @@ Index Primitive::attribute(std::string_view name) const {
 }
 
 Result load(const std::filesystem::path& path) {
-    Result result;
-    Problems problems;
-    try {
-        result.document = read(path, problems);
-    } catch (const std::exception& e) {
-        // Only allocation can throw here; a package too large for memory is one more problem.
-        result.document.reset();
-        problems.add(path.string() + ": " + e.what());
-    }
-    result.problems = problems.take();
-    return result;
+    return loadWith(path, [&](Problems& problems) { return read(path, problems); });
+}
+
+Result load(std::shared_ptr<const Blob> file, const std::filesystem::path& name) {
+    return loadWith(name, [&](Problems& problems) { return parse(file, name, {}, problems); });
 }
 
 Bytes fetchImage(const Document& doc, Index image) {

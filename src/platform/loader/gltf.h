@@ -247,6 +247,9 @@ struct Result {
 };
 
 Result load(const std::filesystem::path& path);
+// A package held in memory (a slice of a larger file), named name in its problems. It has no
+// folder: every file URI in it is refused.
+Result load(std::shared_ptr<const Blob> file, const std::filesystem::path& name);
 
 template <typename T>
 struct Values {

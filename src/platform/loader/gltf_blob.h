@@ -24,6 +24,12 @@ class Blob {
     // The whole regular file; nullptr with error set when it cannot be read or is past the cap.
     // Never waits on a FIFO or another special file.
     static std::shared_ptr<const Blob> read(const std::filesystem::path& path, std::string& error);
+    // length bytes of the regular file open as fd, from offset on: a package inside a larger
+    // file (an uncompressed asset of an app's archive). The descriptor stays open and its file
+    // position unchanged. nullptr with error set when the range reaches past the file's end,
+    // the length is past the cap, or the descriptor names no readable regular file.
+    static std::shared_ptr<const Blob> readRange(int fd, uint64_t offset, uint64_t length,
+                                                 std::string& error);
     static std::shared_ptr<const Blob> own(std::vector<uint8_t> bytes);
 
     Blob(const Blob&) = delete;
@@ -33,6 +39,7 @@ class Blob {
 
   private:
     Blob() = default;
+    static std::shared_ptr<Blob> readAt(int fd, uint64_t offset, size_t size, std::string& error);
 
     std::span<const uint8_t> bytes_;
     std::unique_ptr<uint8_t[]> file_;

@@ -103,6 +103,7 @@ FileRef resolveUri(const std::filesystem::path& folder, std::string_view uri) {
     std::string decoded;
     if (!percentDecode(uri, decoded)) return {{}, "malformed percent escape"};
     if (std::string why = refusal(decoded); !why.empty()) return {{}, why};
+    if (folder.empty()) return {{}, "no package folder: the package was read from a descriptor"};
     std::error_code ec;
     std::filesystem::path base = std::filesystem::canonical(folder, ec);
     if (ec) return {{}, "package folder: " + ec.message()};

@@ -14,7 +14,8 @@ struct FileRef {
 };
 
 // Percent-decodes a relative URI and resolves it inside folder. Absolute paths, schemes, drive
-// letters, backslashes, ".." segments and links leading out of the folder are refused.
+// letters, backslashes, ".." segments and links leading out of the folder are refused, and so is
+// every file without a folder (a package read from memory).
 FileRef resolveUri(const std::filesystem::path& folder, std::string_view uri);
 
 bool isDataUri(std::string_view uri);

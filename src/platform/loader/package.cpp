@@ -32,7 +32,17 @@ std::optional<size_t> AssetNames::byName(std::string_view name) const {
 
 std::shared_ptr<Package> Package::load(const std::filesystem::path& path,
                                        std::vector<std::string>& problems) {
-    gltf::Result read = gltf::load(path);
+    return fromResult(gltf::load(path), path, problems);
+}
+
+std::shared_ptr<Package> Package::load(std::shared_ptr<const gltf::Blob> file,
+                                       const std::filesystem::path& name,
+                                       std::vector<std::string>& problems) {
+    return fromResult(gltf::load(std::move(file), name), name, problems);
+}
+
+std::shared_ptr<Package> Package::fromResult(gltf::Result read, const std::filesystem::path& path,
+                                             std::vector<std::string>& problems) {
     problems.insert(problems.end(), read.problems.begin(), read.problems.end());
     if (!read.document) return nullptr;
     auto package = std::make_shared<Package>(Key{}, path, std::move(*read.document));

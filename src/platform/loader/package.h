@@ -47,6 +47,10 @@ class Package : public std::enable_shared_from_this<Package> {
     // Reads the file (.gltf/.glb); problems are appended; nullptr when no usable glTF at all.
     static std::shared_ptr<Package> load(const std::filesystem::path& path,
                                          std::vector<std::string>& problems);
+    // From bytes in memory, named name (its path()); file URIs in it are refused.
+    static std::shared_ptr<Package> load(std::shared_ptr<const gltf::Blob> file,
+                                         const std::filesystem::path& name,
+                                         std::vector<std::string>& problems);
     Package(Key, std::filesystem::path path, gltf::Document document);
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
@@ -95,6 +99,8 @@ class Package : public std::enable_shared_from_this<Package> {
     Lifetime* asset(std::string_view kind, const Value& key, std::string& error) const;
 
   private:
+    static std::shared_ptr<Package> fromResult(gltf::Result read, const std::filesystem::path& path,
+                                               std::vector<std::string>& problems);
     using ProblemSink = std::function<void(const std::string&)>;
     template <typename T>
     struct Assets {

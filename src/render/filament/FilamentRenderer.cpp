@@ -9,6 +9,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "render/filament/DisplayProbe.h"
 #include "render/filament/GpuMeshes.h"
 #include "render/filament/GpuTextures.h"
@@ -61,10 +62,7 @@ std::unique_ptr<FilamentRenderer> FilamentRenderer::create(const RenderTarget& t
 }
 
 FilamentRenderer::FilamentRenderer(const RenderTarget& target, GraphicsDevice device)
-    : target_(target), device_(std::move(device)) {
-    // The output sizes QualitySettings gives; a headless image needs a pixel each way.
-    target_.width = std::clamp(target.width, 1, QualitySettings::kMaxSide);
-    target_.height = std::clamp(target.height, 1, QualitySettings::kMaxSide);
+    : target_(clamped(target)), device_(std::move(device)) {
     quality_.width = target_.width;
     quality_.height = target_.height;
 }
@@ -72,12 +70,7 @@ FilamentRenderer::FilamentRenderer(const RenderTarget& target, GraphicsDevice de
 bool FilamentRenderer::start(std::string& why) {
     engine_ = filament::Engine::create(filament::Engine::Backend::OPENGL);
     if (!engine_) return why = "the graphics engine did not start", false;
-    constexpr uint64_t kReadable = filament::SwapChain::CONFIG_READABLE;
-    swapChain_ = target_.nativeWindow
-                     ? engine_->createSwapChain(target_.nativeWindow, kReadable)
-                     : engine_->createSwapChain(uint32_t(target_.width), uint32_t(target_.height),
-                                                kReadable);
-    if (!swapChain_) return why = "no swap chain for the target", false;
+    if (!makeSwapChain(why)) return false;
     renderer_ = engine_->createRenderer();
     scene_ = engine_->createScene();
     textures_ = std::make_unique<GpuTextures>(*engine_);
@@ -215,15 +208,13 @@ void FilamentRenderer::syncWorldQuads() {
 }
 
 void FilamentRenderer::apply(const FrameQuality& q) {
-    if (q.width != quality_.width || q.height != quality_.height) {
-        if (!target_.nativeWindow) {  // a headless image is as large as the output
-            engine_->flushAndWait();
-            engine_->destroy(swapChain_);
-            swapChain_ = engine_->createSwapChain(uint32_t(q.width), uint32_t(q.height),
-                                                  filament::SwapChain::CONFIG_READABLE);
-        }
-    }
+    const bool resized = q.width != quality_.width || q.height != quality_.height;
     quality_ = q;
+    if (resized && swapChain_ && !target_.nativeWindow) {
+        detach();
+        std::string why;
+        if (!makeSwapChain(why) && target_.log) target_.log->error("renderer: " + why);
+    }
     view_->setViewport({0, 0, uint32_t(q.width), uint32_t(q.height)});
     view_->setSampleCount(q.samples);
     view_->setAntiAliasing(q.fxaa ? filament::View::AntiAliasing::FXAA
@@ -243,6 +234,7 @@ void FilamentRenderer::aim(const Camera& camera) {
 }
 
 bool FilamentRenderer::draw(const std::shared_ptr<Readback>& readback) const {
+    if (!swapChain_) return false;
     for (int tries = 0; !renderer_->beginFrame(swapChain_); ++tries) {
         if (tries == kFrameTries) return false;
         engine_->flushAndWait();  // the engine is behind: let it catch up rather than skip
@@ -271,6 +263,7 @@ bool FilamentRenderer::draw(const std::shared_ptr<Readback>& readback) const {
 
 Pixels FilamentRenderer::readPixels() const {
     Pixels out;
+    if (!swapChain_) return out.error = "no surface attached", out;
     if (!drawnOnce_) return out.error = "no frame rendered", out;
     auto readback = std::make_shared<Readback>();
     readback->rgba.resize(size_t(quality_.width) * size_t(quality_.height) * 4);

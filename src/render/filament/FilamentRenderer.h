@@ -37,6 +37,8 @@ class FilamentRenderer : public Renderer {
     void renderFrame(Engine& engine) override;
     Pixels readPixels() const override;
     GraphicsDevice device() const override { return device_; }
+    bool setTarget(const RenderTarget& target, std::string& why) override;
+    void detach() override;
 
     // Renderables drawn by the last frame.
     size_t drawnRenderables() const;
@@ -54,7 +56,11 @@ class FilamentRenderer : public Renderer {
 
   private:
     FilamentRenderer(const RenderTarget& target, GraphicsDevice device);
+    // Within the output sizes QualitySettings gives; a headless image needs a pixel each way.
+    static RenderTarget clamped(RenderTarget target);
     bool start(std::string& why);
+    // For the target: its window, or a headless image as large as the output.
+    bool makeSwapChain(std::string& why);
     void makeView();
     void makeLights();
     void apply(const FrameQuality& quality);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -712,6 +713,69 @@ TEST_F(GltfTest, ProblemListIsBounded) {
     ASSERT_TRUE(r.document);
     EXPECT_THAT(r.problems.back(), HasSubstr("more problems"));
     EXPECT_LT(r.problems.size(), 5000u);
+}
+
+// A package inside a larger file, read through a descriptor: the bytes of the range only, and no
+// folder for file URIs to resolve in.
+TEST_F(GltfTest, ReadsAPackageInsideALargerFile) {
+    const std::string before = "header of the archive", after = "the rest of the archive";
+    const ByteList package = glb(triangleJson(""), triangleBin());
+    ByteList archive(before.begin(), before.end());
+    archive.insert(archive.end(), package.begin(), package.end());
+    archive.insert(archive.end(), after.begin(), after.end());
+    write("img.png", "PNGDATA");
+    const fs::path path = write("archive.bin", archive);
+    struct Fd {
+        int fd;
+        ~Fd() { ::close(fd); }
+    } file{::open(path.c_str(), O_RDONLY)};
+    ASSERT_GE(file.fd, 0);
+
+    std::string error;
+    auto blob = Blob::readRange(file.fd, before.size(), package.size(), error);
+    ASSERT_TRUE(blob) << error;
+    Result r = load(blob, "archive/p.glb");
+    ASSERT_TRUE(r.document) << ::testing::PrintToString(r.problems);
+    EXPECT_THAT(r.problems,
+                ElementsAre(HasSubstr("images[0].uri: \"img.png\": no package folder")));
+    EXPECT_EQ(r.document->scenes[0].name, "Main");
+    EXPECT_THAT(floatsOf(*r.document, r.document->meshes[0].primitives[0].attribute("POSITION")),
+                ElementsAre(0, 0, 0, 1, 0, 0, 0, 1, 0));
+    EXPECT_THAT(fetchImage(*r.document, 0).error, HasSubstr("no package folder"));
+    EXPECT_EQ(::lseek(file.fd, 0, SEEK_CUR), 0) << "the descriptor's position stays";
+
+    struct Range {
+        uint64_t offset, length;
+        const char* error;  // empty: the range reads
+    };
+    const uint64_t size = archive.size();
+    const Range ranges[] = {
+        {0, size, ""},
+        {size, 0, ""},
+        {size - 1, 2, "reach past the end"},
+        {size + 1, 0, "reach past the end"},
+        {1, UINT64_MAX, "reach past the end"},
+        {UINT64_MAX, 1, "reach past the end"},
+    };
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(std::to_string(range.offset) + "+" + std::to_string(range.length));
+        error.clear();
+        auto read = Blob::readRange(file.fd, range.offset, range.length, error);
+        if (*range.error) {
+            EXPECT_FALSE(read);
+            EXPECT_THAT(error, HasSubstr(range.error));
+        } else {
+            ASSERT_TRUE(read) << error;
+            EXPECT_EQ(read->bytes().size(), range.length);
+        }
+    }
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    EXPECT_FALSE(Blob::readRange(pipe[0], 0, 0, error));
+    EXPECT_THAT(error, HasSubstr("not a regular file"));
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    EXPECT_FALSE(Blob::readRange(pipe[0], 0, 0, error)) << "a closed descriptor";
 }
 
 }  // namespace
