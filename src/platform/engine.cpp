@@ -254,17 +254,9 @@ Object* Engine::findWithTag(std::string_view tag) const {
 }
 
 Object* Engine::firstActive(const std::function<bool(Object&)>& match) const {
-    Object* found = nullptr;
-    for (auto& scene : scenes_)
-        for (Object* root : scene->roots()) {
-            root->visitSubtree([&](Object& o) {
-                if (found || !o.activeSelf()) return false;
-                if (!o.destroying() && match(o)) found = &o;
-                return found == nullptr;
-            });
-            if (found) return found;
-        }
-    return nullptr;
+    // Its own stack: a match may look something up in turn.
+    std::vector<Object*> stack;
+    return walkActive(stack, match);
 }
 
 std::vector<Object*> Engine::findAll(std::string_view name) const {

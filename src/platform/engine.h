@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/scene.h"
 
 namespace vz {
 
@@ -128,6 +129,24 @@ class Engine {
     // stops there and skips inactive subtrees: handlers that look their partners up per command
     // pay for the objects before the first match, not for the whole scene.
     Object* firstActive(const std::function<bool(Object&)>& match) const;
+    // The same walk for callers asked every frame: stack is its storage, kept by the caller, so a
+    // warmed-up walk allocates nothing. visit returns true to stop there. Objects being destroyed
+    // are passed over with their subtrees.
+    template <typename Visit>
+    Object* walkActive(std::vector<Object*>& stack, Visit&& visit) const {
+        for (const auto& scene : scenes_) {
+            const auto& roots = scene->roots();
+            stack.assign(roots.rbegin(), roots.rend());
+            while (!stack.empty()) {
+                Object* o = stack.back();
+                stack.pop_back();
+                if (!o->activeSelf() || o->destroying()) continue;
+                if (visit(*o)) return stack.clear(), o;
+                stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+            }
+        }
+        return nullptr;
+    }
 
     // The inbound queue's bounds: a command posted while the queue holds kMaxQueuedCommands, or
     // whose names and text would take it past kMaxQueuedBytes, is dropped; the next step writes

@@ -69,32 +69,16 @@ void Toggle::addValueChangedListener(const Lifetime& owner, ValueChanged listene
 
 namespace {
 
-// Every object of the open scenes active in the hierarchy and not being destroyed, depth first,
-// roots in order; stack keeps its storage, so a warmed-up walk allocates nothing.
-template <typename Visit>
-void forEachActiveObject(const Engine& engine, std::vector<Object*>& stack, Visit&& visit) {
-    for (const auto& scene : engine.scenes()) {
-        const auto& roots = scene->roots();
-        stack.assign(roots.rbegin(), roots.rend());
-        while (!stack.empty()) {
-            Object* o = stack.back();
-            stack.pop_back();
-            if (!o->activeSelf() || o->destroying()) continue;
-            visit(*o);
-            stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
-        }
-    }
-}
-
 // The enabled canvases of active objects, in scene order, into out.
 void collectCanvases(const Engine& engine, std::vector<Object*>& stack, std::vector<Canvas*>& out) {
     out.clear();
-    forEachActiveObject(engine, stack, [&](Object& o) {
+    engine.walkActive(stack, [&](Object& o) {
         // The predicate gathers every canvas of the object without a list of its own.
         o.getComponentWhere<Canvas>([&](Canvas& c) {
             if (c.enabled()) out.push_back(&c);
             return false;
         });
+        return false;
     });
 }
 
