@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "render/filament/DynamicRenderable.h"
 #include "render/filament/GpuTextures.h"
 #include "render/filament/MaterialPackages.h"
 #include "render/filament/SurfaceMaterials.h"
@@ -142,28 +143,14 @@ ParticleBuffers::Slot& ParticleBuffers::slot(size_t index) {
         reserve(s, kFirstCapacity);
         s.alpha = alpha_->createInstance();
         s.additive = additive_->createInstance();
-        s.entity = utils::EntityManager::get().create();
-        filament::RenderableManager::Builder(1)
-            .boundingBox({{0, 0, 0}, {1, 1, 1}})
-            .geometry(0, filament::RenderableManager::PrimitiveType::TRIANGLES, s.vertices,
-                      s.indices, 0, 6)
-            .material(0, s.alpha)
-            .culling(false)
-            .castShadows(false)
-            .receiveShadows(false)
-            .build(engine_, s.entity);
+        s.entity = createDynamicRenderable(engine_, s.vertices, s.indices, 6, s.alpha);
         slots_.push_back(s);
     }
     return slots_[index];
 }
 
 void ParticleBuffers::setShown(Slot& s, bool shown) {
-    if (s.shown == shown) return;
-    if (shown)
-        scene_.addEntity(s.entity);
-    else
-        scene_.remove(s.entity);
-    s.shown = shown;
+    showEntity(scene_, s.entity, s.shown, shown);
 }
 
 void ParticleBuffers::destroyBuffers(Slot& s) {

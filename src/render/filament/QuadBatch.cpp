@@ -1,5 +1,7 @@
 #include "render/filament/QuadBatch.h"
 
+#include "render/filament/DynamicRenderable.h"
+
 namespace vz {
 
 namespace {
@@ -87,28 +89,14 @@ QuadBatch::Slot& QuadBatch::slot(size_t index) {
                                     offsetof(Corner, uv), sizeof(Corner))
                          .build(engine_);
         s.instance = material_->createInstance();
-        s.entity = utils::EntityManager::get().create();
-        filament::RenderableManager::Builder(1)
-            .boundingBox({{0, 0, 0}, {1, 1, 1}})
-            .geometry(0, filament::RenderableManager::PrimitiveType::TRIANGLES, s.vertices,
-                      indices_, 0, 6)
-            .material(0, s.instance)
-            .culling(false)
-            .castShadows(false)
-            .receiveShadows(false)
-            .build(engine_, s.entity);
+        s.entity = createDynamicRenderable(engine_, s.vertices, indices_, 6, s.instance);
         slots_.push_back(s);
     }
     return slots_[index];
 }
 
 void QuadBatch::setShown(Slot& s, bool shown) {
-    if (s.shown == shown) return;
-    if (shown)
-        scene_.addEntity(s.entity);
-    else
-        scene_.remove(s.entity);
-    s.shown = shown;
+    showEntity(scene_, s.entity, s.shown, shown);
 }
 
 }  // namespace vz

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "render/filament/DynamicRenderable.h"
 #include "render/filament/GpuMeshes.h"
 #include "render/filament/SurfaceMaterials.h"
 
@@ -131,12 +132,7 @@ void SceneMirror::showPart(Entry& entry, size_t index, Mesh& mesh, Material* mat
 }
 
 void SceneMirror::setShown(Part& part, bool shown) {
-    if (part.entity.isNull() || part.shown == shown) return;
-    if (shown)
-        scene_.addEntity(part.entity);
-    else
-        scene_.remove(part.entity);
-    part.shown = shown;
+    showEntity(scene_, part.entity, part.shown, shown);
 }
 
 void SceneMirror::destroyParts(Entry& entry) {
