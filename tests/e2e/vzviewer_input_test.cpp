@@ -13,6 +13,7 @@
 #include "platform/parse.h"
 #include "platform/rig.h"
 #include "platform/scene.h"
+#include "support/session_fixture.h"
 #include "vzviewer/session_runner.h"
 
 using ::testing::ElementsAre;
@@ -61,23 +62,12 @@ void buildInputScene(vz::Scene& scene) {
     scene.createObject("View2").addComponent<vz::VirtualCamera>().priority = 5;
 }
 
-class InputSessionTest : public ::testing::Test {
+class InputSessionTest : public vztest::BuiltinSessionTest {
   protected:
+    InputSessionTest() : BuiltinSessionTest("InputSession") {}
     static void SetUpTestSuite() {
         vz::Engine::registerBuiltinScene("InputSession", buildInputScene);
     }
-
-    std::vector<std::string> run(const std::string& script) {
-        std::istringstream in("scene InputSession\n" + script);
-        runner.run(in);
-        std::vector<std::string> lines;
-        std::istringstream text(out.str());
-        for (std::string line; std::getline(text, line);) lines.push_back(line);
-        return lines;
-    }
-
-    std::ostringstream out;
-    vzviewer::SessionRunner runner{out};
 };
 
 TEST_F(InputSessionTest, TouchLinesTakeEffectInTheNextFrameOnePhaseAFrame) {

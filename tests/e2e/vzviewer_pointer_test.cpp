@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "support/session_fixture.h"
 #include "vzviewer/session_runner.h"
 
 using ::testing::ElementsAre;
@@ -56,23 +57,12 @@ void buildPointerScene(vz::Scene& scene) {
     label.addComponent<HoverFade>();
 }
 
-class PointerSessionTest : public ::testing::Test {
+class PointerSessionTest : public vztest::BuiltinSessionTest {
   protected:
+    PointerSessionTest() : BuiltinSessionTest("PointerSession") {}
     static void SetUpTestSuite() {
         vz::Engine::registerBuiltinScene("PointerSession", buildPointerScene);
     }
-
-    std::vector<std::string> run(const std::string& script) {
-        std::istringstream in("scene PointerSession\n" + script);
-        runner.run(in);
-        std::vector<std::string> lines;
-        std::istringstream text(out.str());
-        for (std::string line; std::getline(text, line);) lines.push_back(line);
-        return lines;
-    }
-
-    std::ostringstream out;
-    vzviewer::SessionRunner runner{out};
 };
 
 TEST_F(PointerSessionTest, ATouchHoversInItsFirstFrameAndTheDumpShowsTheFade) {
