@@ -20,6 +20,7 @@
 #ifdef VZ_RENDER_FILAMENT
 #include "render/Snapshot.h"
 #include "render/filament/FilamentRenderer.h"
+#include "support/sample_picture.h"
 #endif
 
 namespace {
@@ -107,28 +108,9 @@ const fs::path kReference = fs::path(VZ_SOURCE_DIR) / "tests/render/reference";
 constexpr vztest::ImageTolerance kSameLook{24, 0.02};
 
 // The scene drawn at 320 x 180 by the renderer, headless.
-class WebShowroomPicture : public ::testing::Test {
+class WebShowroomPicture : public vztest::SamplePictureTest {
   protected:
-    void SetUp() override {
-        std::string why;
-        auto renderer = vz::FilamentRenderer::create({nullptr, 320, 180}, why);
-        if (!renderer) VZ_NEEDS_RENDERER("no renderer here: " + why);
-        renderer_ = renderer.get();
-        vz::SceneManager& scenes = viewer.engine().sceneManager();
-        ASSERT_TRUE(scenes.loadPackage(VZ_SOURCE_DIR "/assets/samples/vehicle.gltf"));
-        auto loading = scenes.loadSceneAsync("WebShowroom");
-        ASSERT_TRUE(loading);
-        while (!loading->isDone()) viewer.step(kDt);
-        viewer.setRenderer(std::move(renderer));
-        viewer.step(kDt);
-    }
-    // Time passes without drawing, which is slow in software; the last frame is drawn.
-    void fastForward(float seconds) {
-        viewer.engine().setRenderer(nullptr);
-        for (float t = kDt; t < seconds; t += kDt) viewer.step(kDt);
-        viewer.engine().setRenderer(renderer_);
-        viewer.step(kDt);
-    }
+    void SetUp() override { open("WebShowroom", 320, 180, kDt); }
     ::testing::AssertionResult matches(const vz::Pixels& actual, const std::string& name) {
         const fs::path written = fs::path(::testing::TempDir()) / (name + ".actual.png");
         EXPECT_EQ(vz::writePng(actual, written), "");
@@ -137,9 +119,6 @@ class WebShowroomPicture : public ::testing::Test {
                                    (fs::path(::testing::TempDir()) / (name + ".diff.png")).string())
                << " (this frame: " << written.string() << ")";
     }
-
-    vz::Viewer viewer;
-    vz::FilamentRenderer* renderer_ = nullptr;
 };
 
 TEST_F(WebShowroomPicture, ADragTurnsTheViewAroundTheVehicle) {

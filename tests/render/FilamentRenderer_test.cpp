@@ -23,6 +23,7 @@
 #include "support/core_fixture.h"
 #include "support/image_compare.h"
 #include "support/renderer_required.h"
+#include "support/sample_picture.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -43,34 +44,11 @@ std::vector<int> pixelAt(const vz::Pixels& p, int x, int y) {
     return {rgba.begin(), rgba.end()};
 }
 
-class FilamentShowroomTest : public ::testing::Test {
+class FilamentShowroomTest : public vztest::SamplePictureTest {
   protected:
     void SetUp() override {
-        std::string why;
-        auto renderer = vz::FilamentRenderer::create({nullptr, kWidth, kHeight}, why);
-        if (!renderer) VZ_NEEDS_RENDERER("no renderer here: " + why);
-        renderer_ = renderer.get();
-        vz::SceneManager& scenes = viewer.engine().sceneManager();
-        ASSERT_TRUE(scenes.loadPackage(VZ_SOURCE_DIR "/assets/samples/vehicle.gltf"));
-        auto loading = scenes.loadSceneAsync("Gen2Showroom");
-        ASSERT_TRUE(loading);
-        while (!loading->isDone()) viewer.step(kDt);
-        viewer.setRenderer(std::move(renderer));
-        fastForward(1);
-    }
-
-    // Time passes without drawing, which is slow in software; the last frame is drawn.
-    void fastForward(float seconds) {
-        viewer.engine().setRenderer(nullptr);
-        for (float t = kDt; t < seconds; t += kDt) viewer.step(kDt);
-        viewer.engine().setRenderer(renderer_);
-        viewer.step(kDt);
-    }
-
-    vz::Pixels frame() {
-        vz::Pixels pixels = renderer_->readPixels();
-        EXPECT_EQ(pixels.error, "");
-        return pixels;
+        open("Gen2Showroom", kWidth, kHeight, kDt);
+        if (renderer_) fastForward(1);
     }
 
     std::string diffPath(const std::string& name) const {
@@ -78,9 +56,6 @@ class FilamentShowroomTest : public ::testing::Test {
     }
 
     std::vector<std::string> errors() const { return vztest::errorLines(viewer); }
-
-    vz::Viewer viewer;
-    vz::FilamentRenderer* renderer_ = nullptr;
 };
 
 TEST_F(FilamentShowroomTest, OutsideViewMatchesTheReferencePicture) {

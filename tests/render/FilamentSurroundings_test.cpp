@@ -17,6 +17,7 @@
 #include "support/core_fixture.h"
 #include "support/image_compare.h"
 #include "support/renderer_required.h"
+#include "support/sample_picture.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -46,35 +47,15 @@ void PrintTo(const Look& l, std::ostream* out) {
     *out << l.name;
 }
 
-class FilamentSurroundingsTest : public ::testing::TestWithParam<Look> {
+class FilamentSurroundingsTest : public vztest::SamplePictureTest,
+                                 public ::testing::WithParamInterface<Look> {
   protected:
-    void SetUp() override {
-        std::string why;
-        auto renderer = vz::FilamentRenderer::create({nullptr, kWidth, kHeight}, why);
-        if (!renderer) VZ_NEEDS_RENDERER("no renderer here: " + why);
-        renderer_ = renderer.get();
-        vz::SceneManager& scenes = viewer.engine().sceneManager();
-        ASSERT_TRUE(scenes.loadPackage(VZ_SOURCE_DIR "/assets/samples/vehicle.gltf"));
-        auto loading = scenes.loadSceneAsync("Gen1Showroom");
-        ASSERT_TRUE(loading);
-        while (!loading->isDone()) viewer.step(kDt);
-        // The intro's camera move and the hotspot buttons' fade-in settle first: only the
-        // commands may change the picture.
-        for (float t = 0; t < kSettleSeconds; t += kDt) viewer.step(kDt);
-        viewer.setRenderer(std::move(renderer));
-        viewer.step(kDt);
-    }
-    vz::Pixels frame() {
-        vz::Pixels pixels = renderer_->readPixels();
-        EXPECT_EQ(pixels.error, "");
-        return pixels;
-    }
+    // The intro's camera move and the hotspot buttons' fade-in settle first: only the commands
+    // may change the picture.
+    void SetUp() override { open("Gen1Showroom", kWidth, kHeight, kDt, kSettleSeconds); }
     std::string file(const std::string& name) const {
         return (fs::path(::testing::TempDir()) / (name + ".png")).string();
     }
-
-    vz::Viewer viewer;
-    vz::FilamentRenderer* renderer_ = nullptr;
 };
 
 TEST_P(FilamentSurroundingsTest, ShowsWhereItShouldAndNowhereElse) {
