@@ -37,7 +37,7 @@ struct Field {
         const float half = 4 * std::cbrt(float(colliders));  // about one per 500 cubic metres
         std::vector<vz::Vec3> centres;
         for (int i = 0; i < colliders; ++i) {
-            vz::Object& o = scene.createObject("C" + std::to_string(i));
+            vz::Object& o = scene.createObject(std::string("C").append(std::to_string(i)));
             const vz::Vec3 p{unit(rng) * half, unit(rng) * half, unit(rng) * half};
             o.setLocalPosition(p);
             o.setLocalEulerAngles({unit(rng) * 180, unit(rng) * 180, unit(rng) * 180});

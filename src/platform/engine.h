@@ -54,7 +54,7 @@ struct HostCommand {
     std::optional<std::string> text;  // absent: the operation is called without an argument
     // Who sent it, quoted before the error lines its dispatch writes ("line 12" of a script);
     // empty for the host.
-    std::string origin;
+    std::string origin = {};
 };
 
 class Engine {

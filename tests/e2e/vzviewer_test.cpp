@@ -679,7 +679,9 @@ TEST(VzviewerExecutable, CheckPointsAtTheFix) {
         SCOPED_TRACE(c.name);
         Outcome r = runViewer("--check " + testFile(c.name, c.content));
         EXPECT_EQ(r.status, 1);
-        if (!c.problem.empty()) EXPECT_THAT(r.out, Contains(HasSubstr(c.problem)));
+        if (!c.problem.empty()) {
+            EXPECT_THAT(r.out, Contains(HasSubstr(c.problem)));
+        }
     }
     Outcome typo = runViewer("--check " + testFile("typo.gltf"));
     EXPECT_THAT(typo.out,

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/session_trace.h"
@@ -41,14 +42,15 @@ struct Pose {
 
 // The pose in the dump line of CameraRig/WebCamera.
 std::vector<Pose> webCameraDumps(const std::vector<std::string>& trace) {
-    static const std::regex line(
-        R"(node CameraRig/WebCamera active=1 pos=(\S+),(\S+),(\S+) rot=(\S+),(\S+),(\S+) )");
+    constexpr std::string_view kNode = "node CameraRig/WebCamera active=1 ";
     std::vector<Pose> poses;
     for (const std::string& l : trace) {
-        std::smatch m;
-        if (!std::regex_search(l, m, line)) continue;
-        auto f = [&](int i) { return std::stof(m[i].str()); };
-        poses.push_back({{f(1), f(2), f(3)}, {f(4), f(5), f(6)}});
+        const size_t at = l.find(kNode);
+        Pose p;
+        if (at != std::string::npos &&
+            std::sscanf(l.c_str() + at + kNode.size(), "pos=%f,%f,%f rot=%f,%f,%f", &p.pos.x,
+                        &p.pos.y, &p.pos.z, &p.rot.x, &p.rot.y, &p.rot.z) == 6)
+            poses.push_back(p);
     }
     return poses;
 }

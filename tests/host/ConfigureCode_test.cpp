@@ -27,7 +27,9 @@ TEST_P(ConfigureCodeParse, NamesTargetAndVariant) {
     const ParseCase& c = GetParam();
     ConfigureCode code(c.code);
     EXPECT_EQ(code.target(), c.target);
-    if (c.target != Target::None) EXPECT_EQ(code.number(), c.number);
+    if (c.target != Target::None) {
+        EXPECT_EQ(code.number(), c.number);
+    }
     EXPECT_EQ(code.doneMessage(), "VR:ConfigureSwitchDone:" + c.code);
 }
 

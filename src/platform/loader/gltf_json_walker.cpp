@@ -146,7 +146,7 @@ void JsonWalker::numberList(od::value v, std::vector<double>& out) {
 void JsonWalker::indexList(od::value v, std::vector<Index>& out) {
     out.clear();
     elements(v, [&](od::value e) {
-        Index i;
+        Index i = kNone;
         if (index(e, i)) out.push_back(i);
     });
 }
