@@ -223,6 +223,7 @@ std::string SessionRunner::origin() const {
 void SessionRunner::execute(std::string_view directive, std::string_view args) {
     if (directive == "scene") return openScene(args);
     if (directive == "load") return loadScene(args);
+    if (directive == "reload") return reloadScene();
     if (directive == "check") return checkPackage(args);
     if (directive == "send") return send(args);
     if (directive == "sendpath") return sendPath(args);
@@ -259,6 +260,12 @@ void SessionRunner::loadScene(std::string_view args) {
         while (!loading->isDone()) stepFrame();
     else
         markFailed();
+}
+
+void SessionRunner::reloadScene() {
+    auto reloading = viewer_.engine().sceneManager().reloadActiveScene();
+    if (!reloading) return markFailed();
+    while (!reloading->isDone()) stepFrame();
 }
 
 void SessionRunner::checkPackage(std::string_view path) {

@@ -68,6 +68,7 @@ class SessionRunner {
     void execute(std::string_view directive, std::string_view args);
     void openScene(std::string_view name);
     void loadScene(std::string_view args);
+    void reloadScene();
     void checkPackage(std::string_view path);
     void send(std::string_view args);
     void sendPath(std::string_view args);

@@ -22,10 +22,11 @@ component type (or of one), with what each takes: "<Type>.<name> operation text|
                        frame one step of 1/rate seconds; dragging, the wheel and keys there
                        are mouse, scroll and key lines, and resizing it sets the display's
                        resolution. Its own keys: H or F1 shows and hides its help, Esc or Q
-                       quits, F12 writes a screenshot (vzviewer-<n>.png, resolved as snapshot
-                       paths are) and prints its path; its title names the active scene. The script runs first, then lines typed on stdin run while
-                       the window is open; the end of stdin leaves it open, closing it ends
-                       the program
+                       quits, R reopens the scene (a reload line), F12 writes a screenshot
+                       (vzviewer-<n>.png, resolved as snapshot paths are) and prints its path;
+                       its title names the active scene. The script runs first, then lines
+                       typed on stdin run while the window is open; the end of stdin leaves
+                       it open, closing it ends the program
   --snapshots <folder> relative snapshot paths resolve against folder
   --strict             exit with 1 when a script line failed (see error lines below)
   --record <file.vzs>  write what the session did as a script that replays it: every line run
@@ -42,6 +43,9 @@ Script lines ('#' starts a comment line; blank lines are ignored):
                                     the scene name is the rest of the line; a relative package
                                     path is relative to the script's folder (to the working
                                     directory for stdin)
+  reload                            open the active scene afresh from where it came from (its
+                                    package or the built-in scenes), running frames until it has
+                                    opened: every part and view as at its start
   check <package>                   validate a scene package: one "check: <problem>" line per
                                     problem, or "check: ok"
   send <object> <operation> [text]  queue a host command; the text is the rest of the line

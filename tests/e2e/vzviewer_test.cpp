@@ -304,6 +304,16 @@ TEST_F(SessionTest, ErrorLinesNameTheScriptLineThatCausedThem) {
     EXPECT_EQ(runner.stats().errorLines, 2);
 }
 
+// A reload opens the scene afresh: what the session moved is back where the scene put it.
+TEST_F(SessionTest, ReloadOpensTheActiveSceneAfresh) {
+    std::string package = testFile("cars.gltf", kGoodPackage);
+    run("load " + package + " Show\n");
+    runner.viewer().engine().activeScene()->find("Car/DoorLF")->setLocalPosition({9, 9, 9});
+    EXPECT_THAT(run("reload\ndump DoorLF\n"),
+                ElementsAre("[2] host: SceneLoader:loaded:Show", "[2] " + kDoorDump));
+    EXPECT_EQ(runner.stats().failedLines, 0);
+}
+
 TEST_F(SessionTest, NoteAndCommandsLinesPrintWhatTheySay) {
     run("scene Session\n");
     EXPECT_THAT(run("note the next line is wrong on purpose\ncommands Root\n"),

@@ -125,11 +125,12 @@ TEST_F(WindowInputTest, TheWindowsOwnKeysAskForItsActions) {
                                {XK_Q, WindowAction::Quit},
                                {XK_H, WindowAction::Help},
                                {XK_F1, WindowAction::Help},
-                               {XK_F12, WindowAction::Screenshot}}) {
+                               {XK_F12, WindowAction::Screenshot},
+                               {XK_R, WindowAction::Reload}}) {
         SCOPED_TRACE(XKeysymToString(sym));
         EXPECT_EQ(input.handle(keyPress(x, sym)), action);
         const vz::Input& in = frame();
-        for (const char* name : {"escape", "q", "h", "f1", "f12"})
+        for (const char* name : {"escape", "q", "h", "f1", "f12", "r"})
             EXPECT_FALSE(in.getKeyDown(name));
     }
     XCloseDisplay(x);

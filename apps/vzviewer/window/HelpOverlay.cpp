@@ -19,6 +19,7 @@ const std::vector<std::string>& HelpOverlay::lines() {
         "H or F1: this help",
         "Esc or Q: quit",
         "F12: screenshot (a PNG; its path is printed)",
+        "R: reopen the scene (every part and view as at its start)",
         "drag: orbit or look around; wheel: zoom",
         "type script lines on the terminal (vzviewer --help)",
     };

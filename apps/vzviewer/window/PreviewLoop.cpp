@@ -81,6 +81,9 @@ void PreviewLoop::act(WindowAction action) {
             return;
         case WindowAction::Screenshot:
             return screenshot();
+        case WindowAction::Reload:
+            // Through a line, so that a recorded session reloads too.
+            return runner_.runLine("reload", nextLine_++);
         case WindowAction::Pass:
             return;
     }

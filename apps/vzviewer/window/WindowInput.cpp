@@ -54,6 +54,7 @@ WindowAction WindowInput::key(XKeyEvent event) {
     if (lower == "escape" || lower == "q") return WindowAction::Quit;
     if (lower == "h" || lower == "f1") return WindowAction::Help;
     if (lower == "f12") return WindowAction::Screenshot;
+    if (lower == "r") return WindowAction::Reload;
     runner_.pressKey(lower);
     return WindowAction::Pass;
 }
