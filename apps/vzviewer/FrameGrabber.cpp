@@ -4,9 +4,10 @@
 
 namespace vzviewer {
 
-vz::Pixels FrameGrabber::grab(vz::Viewer& viewer) {
+vz::Pixels FrameGrabber::grab(vz::Viewer& viewer, vz::Vec2 viewShift) {
     if (vz::Renderer* own = viewer.renderer()) return own->readPixels();
     vz::Renderer& renderer = headless(viewer.engine());
+    renderer.setViewShift(viewShift);
     // Counts as a render of the main camera, as a drawn frame does.
     renderer.renderFrame(viewer.engine());
     return renderer.readPixels();

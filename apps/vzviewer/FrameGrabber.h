@@ -12,8 +12,9 @@ namespace vzviewer {
 
 class FrameGrabber {
   public:
-    // Pixels of the current frame, or no pixels and an error saying why.
-    vz::Pixels grab(vz::Viewer& viewer);
+    // Pixels of the current frame, or no pixels and an error saying why; a headless frame is
+    // drawn with viewShift (see Renderer::setViewShift), the viewer's own has its last frame's.
+    vz::Pixels grab(vz::Viewer& viewer, vz::Vec2 viewShift);
 
   private:
     vz::Renderer& headless(vz::Engine& engine);

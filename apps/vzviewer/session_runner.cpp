@@ -1,5 +1,6 @@
 #include "vzviewer/session_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -239,6 +240,8 @@ void SessionRunner::execute(std::string_view directive, std::string_view args) {
     if (directive == "snapshot") return snapshot(args);
     if (directive == "note") return write("note: " + std::string(args));
     if (directive == "commands") return listCommands(args);
+    if (directive == "pan") return pan(args);
+    if (directive == "view") return view(args);
     throw ScriptError("unknown directive \"" + std::string(directive) + "\"");
 }
 
@@ -401,9 +404,34 @@ void SessionRunner::snapshot(std::string_view path) {
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder))
         throw ScriptError("snapshot: cannot write " + file + ": no such folder");
-    std::string error = vz::writePng(frames_.grab(viewer_), file);
+    std::string error = vz::writePng(frames_.grab(viewer_, viewShift_), file);
     if (!error.empty()) throw ScriptError("snapshot: " + error);
     stats_.snapshots.push_back(file);
+}
+
+void SessionRunner::pan(std::string_view args) {
+    auto w = words(args, 2, 2, "pan needs <dx> <dy> (pixels, x right, y up)");
+    panBy({vz::parseFloat(w[0]), vz::parseFloat(w[1])});
+}
+
+void SessionRunner::view(std::string_view args) {
+    if (args != "reset") throw ScriptError("view takes reset, not \"" + std::string(args) + "\"");
+    resetView();
+}
+
+void SessionRunner::panBy(vz::Vec2 pixels) {
+    if (recordsInput())
+        recorder_->line(
+            "pan " + SessionRecorder::exact(pixels.x) + " " + SessionRecorder::exact(pixels.y), dt_,
+            dt_);
+    // Far enough that nothing is left in sight, near enough that sums stay finite.
+    auto within = [](float v) { return std::clamp(v, -kMaxViewShift, kMaxViewShift); };
+    viewShift_ = {within(viewShift_.x + pixels.x), within(viewShift_.y + pixels.y)};
+}
+
+void SessionRunner::resetView() {
+    if (recordsInput()) recorder_->line("view reset", dt_, dt_);
+    viewShift_ = {};
 }
 
 void SessionRunner::stepFrames(long long count) {
@@ -419,6 +447,7 @@ void SessionRunner::stepFrame() {
 void SessionRunner::stepFrame(float dt) {
     if (recordsInput()) recorder_->frame(dt);
     viewer_.engine().textureLoader().waitIdle();
+    if (vz::Renderer* own = viewer_.renderer()) own->setViewShift(viewShift_);
     viewer_.step(dt);
 }
 

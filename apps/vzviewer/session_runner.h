@@ -57,6 +57,14 @@ class SessionRunner {
     // One frame of dt seconds, as the frame lines step them.
     void stepFrame(float dt);
 
+    // The window's own view, as the pan and view lines set it: an offset of the picture in the
+    // display's pixels (x right, y up) that the renderers draw and no scene component sees.
+    // Each axis stays within kMaxViewShift.
+    static constexpr float kMaxViewShift = 100000;
+    void panBy(vz::Vec2 pixels);
+    void resetView();
+    vz::Vec2 viewShift() const { return viewShift_; }
+
     // Records every line run from now on, and the input and frames fed from outside lines, into
     // recorder (null stops recording); the recorder outlives the runner's use of it.
     void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
@@ -81,6 +89,8 @@ class SessionRunner {
     void touch(std::string_view args);
     void mouse(std::string_view args);
     void snapshot(std::string_view path);
+    void pan(std::string_view args);
+    void view(std::string_view args);
     void stepFrame();
     void stepFrames(long long count);
     void write(std::string_view line);
@@ -105,6 +115,7 @@ class SessionRunner {
     SessionStats stats_;
     SessionRecorder* recorder_ = nullptr;
     float dt_ = 1.0f / 60;
+    vz::Vec2 viewShift_{};
     std::filesystem::path scriptFolder_;
     std::filesystem::path snapshotFolder_;
 };

@@ -21,17 +21,18 @@ component type (or of one), with what each takes: "<Type>.<name> operation text|
                        every frame at the display's target frame rate (60 by default), each
                        frame one step of 1/rate seconds; dragging, the wheel and keys there
                        are mouse, scroll and key lines, and resizing it sets the display's
-                       resolution. Its own keys: H or F1 shows and hides its help, Esc or Q
-                       quits, R reopens the scene (a reload line), F12 writes a screenshot
-                       (vzviewer-<n>.png, resolved as snapshot paths are) and prints its path;
-                       its title names the active scene. The script runs first, then lines
+                       resolution; a right or middle drag pans the picture (pan lines). Its
+                       own keys: H or F1 shows and hides its help, Esc or Q quits, R reopens
+                       the scene (a reload line), Home or 0 undoes the pan (a view reset
+                       line), F12 writes a screenshot (vzviewer-<n>.png, resolved as snapshot
+                       paths are) and prints its path; its title names the active scene. The script runs first, then lines
                        typed on stdin run while the window is open; the end of stdin leaves
                        it open, closing it ends the program
   --snapshots <folder> relative snapshot paths resolve against folder
   --strict             exit with 1 when a script line failed (see error lines below)
   --record <file.vzs>  write what the session did as a script that replays it: every line run
                        (the script's and those typed on stdin), the window's drags, wheel and
-                       keys as mouse, scroll and key lines, and its frames as dt and frames
+                       keys as mouse, scroll and key lines, its pans as pan and view lines, and its frames as dt and frames
                        lines; replayed without --window, it writes the same trace
   --summary            end with "summary: " lines: the scenes opened, the commands sent, the
                        snapshots written and the count of error lines and failed script lines
@@ -70,6 +71,12 @@ Script lines ('#' starts a comment line; blank lines are ignored):
                                     or up
   scroll <delta>                    wheel travel ("Mouse ScrollWheel"), positive away
   key <name>                        a key press ("p", "escape", ...)
+  pan <dx> <dy>                     move the picture drawn by dx, dy pixels (x right, y up;
+                                    they add up, each axis within 100000): a lens shift of the
+                                    camera drawn that no scene component sees (the camera, its
+                                    rays and screen-space canvases stay); from the next frame
+                                    drawn (a snapshot draws one)
+  view reset                        undo every pan: the picture of the scene's own camera
   note <text>                       print "note: <text>" (say what the next lines show, such as
                                     a bad input sent on purpose)
   commands <object-or-type>         list what the object's components (or a component type)

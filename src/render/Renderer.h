@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/math.h"
 #include "platform/render_hooks.h"
 #include "platform/texture.h"
 
@@ -37,6 +38,15 @@ class Renderer : public FrameRenderer {
     // Frames go nowhere until the next setTarget; each still mirrors the scene and counts as a
     // render of the main camera, and readPixels has none.
     virtual void detach() = 0;
+
+    // The host's own offset of the picture, in the display's pixels (x right, y up): a lens
+    // shift of the camera drawn, so that no scene component sees it (the main camera, the rays
+    // cast through it and the screen-space canvases stay where they are). From the next frame.
+    void setViewShift(Vec2 pixels) { viewShift_ = pixels; }
+    Vec2 viewShift() const { return viewShift_; }
+
+  private:
+    Vec2 viewShift_{};
 };
 
 }  // namespace vz

@@ -106,6 +106,40 @@ TEST_F(WindowInputTest, WheelNotchesScrollAndOtherButtonsDoNothing) {
     }
 }
 
+// The view is the window's: a pan drag follows the pointer, presses no scene button, and leaves
+// the primary button's drag to the scene.
+TEST_F(WindowInputTest, RightOrMiddleDragsPanTheViewAlone) {
+    auto motion = [](int x, int y) {
+        XEvent e{};
+        e.xmotion.type = MotionNotify;
+        e.xmotion.x = x;
+        e.xmotion.y = y;
+        return e;
+    };
+    for (unsigned int which : {Button2, Button3}) {
+        SCOPED_TRACE(which);
+        runner.resetView();
+        input.handle(button(ButtonPress, which, 100, 80));
+        input.handle(motion(130, 60));
+        EXPECT_EQ(runner.viewShift(), (vz::Vec2{30, 20}));
+        // The primary button drags for the scene meanwhile.
+        input.handle(button(ButtonPress, Button1, 130, 60));
+        const vz::Input& in = frame();
+        EXPECT_TRUE(in.getMouseButtonDown(0));
+        EXPECT_EQ(in.mousePosition(), (vz::Vec2{130, kHeight - 60}));
+        input.handle(button(ButtonRelease, Button1, 130, 60));
+        // The other pan button neither takes over nor ends the drag.
+        const unsigned int other = which == Button2 ? Button3 : Button2;
+        input.handle(button(ButtonPress, other, 130, 60));
+        input.handle(button(ButtonRelease, other, 130, 60));
+        input.handle(button(ButtonRelease, which, 125, 70));
+        EXPECT_EQ(runner.viewShift(), (vz::Vec2{25, 10}));
+        input.handle(motion(300, 300));
+        EXPECT_EQ(runner.viewShift(), (vz::Vec2{25, 10}));
+        EXPECT_EQ(frame().mousePosition(), (vz::Vec2{300, kHeight - 300}));
+    }
+}
+
 TEST_F(WindowInputTest, KeysGoInByTheirLowerCaseNames) {
     ::Display* x = XOpenDisplay(nullptr);
     if (!x) VZ_NEEDS_RENDERER("key codes need an X display");
@@ -126,11 +160,13 @@ TEST_F(WindowInputTest, TheWindowsOwnKeysAskForItsActions) {
                                {XK_H, WindowAction::Help},
                                {XK_F1, WindowAction::Help},
                                {XK_F12, WindowAction::Screenshot},
-                               {XK_R, WindowAction::Reload}}) {
+                               {XK_R, WindowAction::Reload},
+                               {XK_Home, WindowAction::ResetView},
+                               {XK_0, WindowAction::ResetView}}) {
         SCOPED_TRACE(XKeysymToString(sym));
         EXPECT_EQ(input.handle(keyPress(x, sym)), action);
         const vz::Input& in = frame();
-        for (const char* name : {"escape", "q", "h", "f1", "f12", "r"})
+        for (const char* name : {"escape", "q", "h", "f1", "f12", "r", "home", "0"})
             EXPECT_FALSE(in.getKeyDown(name));
     }
     XCloseDisplay(x);

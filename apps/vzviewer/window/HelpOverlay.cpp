@@ -21,6 +21,8 @@ const std::vector<std::string>& HelpOverlay::lines() {
         "F12: screenshot (a PNG; its path is printed)",
         "R: reopen the scene (every part and view as at its start)",
         "drag: orbit or look around; wheel: zoom",
+        "right or middle drag: pan the picture (the window's own)",
+        "Home or 0: undo the pan (the scene's own view)",
         "type script lines on the terminal (vzviewer --help)",
     };
     return help;

@@ -84,6 +84,8 @@ void PreviewLoop::act(WindowAction action) {
         case WindowAction::Reload:
             // Through a line, so that a recorded session reloads too.
             return runner_.runLine("reload", nextLine_++);
+        case WindowAction::ResetView:
+            return runner_.resetView();
         case WindowAction::Pass:
             return;
     }

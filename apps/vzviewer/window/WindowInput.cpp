@@ -22,7 +22,7 @@ WindowAction WindowInput::handle(const XEvent& event) {
             button(event.xbutton, false);
             break;
         case MotionNotify:
-            runner_.pointerTo(toScreen(event.xmotion.x, event.xmotion.y));
+            motion(toScreen(event.xmotion.x, event.xmotion.y));
             break;
         case KeyPress:
             return key(event.xkey);
@@ -35,10 +35,21 @@ WindowAction WindowInput::handle(const XEvent& event) {
     return WindowAction::Pass;
 }
 
-// The primary button drags; the wheel comes as presses of buttons 4 (away) and 5 (toward).
+// The primary button drags for the scene, the middle and right ones pan; the wheel comes as
+// presses of buttons 4 (away) and 5 (toward).
 void WindowInput::button(const XButtonEvent& event, bool down) {
     vz::Vec2 at = toScreen(event.x, event.y);
     if (event.button == Button1) return runner_.pointerTo(at, down);
+    if (event.button == Button2 || event.button == Button3) {
+        if (down && panButton_ == 0) {
+            panButton_ = event.button;
+            panFrom_ = at;
+        } else if (!down && event.button == panButton_) {
+            motion(at);
+            panButton_ = 0;
+        }
+        return;
+    }
     if (!down) return;
     if (event.button == Button4) runner_.scrollBy(kScrollPerNotch);
     if (event.button == Button5) runner_.scrollBy(-kScrollPerNotch);
@@ -55,8 +66,18 @@ WindowAction WindowInput::key(XKeyEvent event) {
     if (lower == "h" || lower == "f1") return WindowAction::Help;
     if (lower == "f12") return WindowAction::Screenshot;
     if (lower == "r") return WindowAction::Reload;
+    if (lower == "home" || lower == "0") return WindowAction::ResetView;
     runner_.pressKey(lower);
     return WindowAction::Pass;
+}
+
+// The pointer stays the scene's while a pan drags it: hovering goes on as usual.
+void WindowInput::motion(vz::Vec2 at) {
+    if (panButton_ != 0 && at != panFrom_) {
+        runner_.panBy(at - panFrom_);
+        panFrom_ = at;
+    }
+    runner_.pointerTo(at);
 }
 
 void WindowInput::resize(const XConfigureEvent& event) {

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the preview window's pointer, wheel, key and resize events into the session's input, as
 // its mouse, scroll and key lines feed it, and the window's size into the display resolution.
+// A right or middle drag pans the window's own view (as pan lines do), which the scene never
+// sees: its orbit controllers set the camera every frame and would undo a moved camera.
 #include "platform/math.h"
 #include "vzviewer/session_runner.h"
 #include "vzviewer/window/WindowAction.h"
@@ -22,6 +24,7 @@ class WindowInput {
 
   private:
     void button(const XButtonEvent& event, bool down);
+    void motion(vz::Vec2 at);
     WindowAction key(XKeyEvent event);
     void resize(const XConfigureEvent& event);
     // X counts from the top-left corner, y down; input from the bottom-left, y up.
@@ -30,6 +33,8 @@ class WindowInput {
     SessionRunner& runner_;
     int width_;
     int height_;
+    unsigned int panButton_ = 0;  // the button of the pan drag under way, 0 for none
+    vz::Vec2 panFrom_{};
 };
 
 }  // namespace vzviewer

@@ -167,6 +167,7 @@ void FilamentRenderer::renderFrame(Engine& engine) {
         apply(
             QualitySettings::of(engine.display(), &main->object(), target_.width, target_.height));
         aim(*main);
+        shiftView(engine.display());
         syncOverlays(engine, *main);
         particleBuffers_->sync(particles_.build(engine, *main), engine.log());
     }
@@ -231,6 +232,13 @@ void FilamentRenderer::aim(const Camera& camera) {
     camera_->setProjection(double(camera.fieldOfView), aspect, nearClip, farClip,
                            filament::Camera::Fov::VERTICAL);
     camera_->setModelMatrix(cameraMatrix(camera.object()));
+}
+
+// The camera's shift counts in widths and heights of the viewport.
+void FilamentRenderer::shiftView(const Display& display) {
+    const Vec2 shift = viewShift();
+    camera_->setShift({double(shift.x) / std::max(display.width(), 1),
+                       double(shift.y) / std::max(display.height(), 1)});
 }
 
 bool FilamentRenderer::draw(const std::shared_ptr<Readback>& readback) const {

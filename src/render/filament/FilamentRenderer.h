@@ -65,6 +65,7 @@ class FilamentRenderer : public Renderer {
     void makeLights();
     void apply(const FrameQuality& quality);
     void aim(const Camera& camera);
+    void shiftView(const Display& display);
     void syncOverlays(Engine& engine, const Camera& camera);
     void syncWorldQuads();
     struct Readback {
