@@ -255,4 +255,34 @@ TEST(VzviewerWindow, DrawsIntoTheWindowAndTakesLinesFromStdinUntilClosed) {
     for (const std::string& line : viewer.trace()) EXPECT_THAT(line, StartsWith("[")) << line;
 }
 
+// The window's own renderer draws the pan from the next frame; a reset gives its picture back.
+TEST(VzviewerWindow, PanLinesMoveTheWindowsPictureAndAResetUndoesThem) {
+    vztest::TempFolder folder("vzviewer_window");
+    WindowProcess viewer(
+        folder.path(), writeScript(folder.path(), "load " + kSample +
+                                                      " Gen2Showroom\nframes 2\n"
+                                                      "snapshot before.png\npan 64 0\nframes 1\n"
+                                                      "snapshot panned.png\nview reset\n"
+                                                      "frames 1\nsnapshot reset.png\nnote done\n"));
+    bool done = viewer.waitForTrace("note: done", std::chrono::seconds(120));
+    if (viewer.ended() == 1 && viewer.errors().find("no X display") != std::string::npos)
+        VZ_NEEDS_RENDERER(viewer.errors());
+    ASSERT_TRUE(done) << viewer.errors();
+    const vz::Pixels before = vztest::loadImage(folder.path() / "before.png");
+    const vz::Pixels panned = vztest::loadImage(folder.path() / "panned.png");
+    const int dx = 64, w = kWindowWidth - 2 * dx;
+    const vz::Pixels middle = vztest::cropImage(before, {dx, 0, w, kWindowHeight});
+    // A few levels of shading follow the direction of view.
+    EXPECT_GT(
+        vztest::compareImages(middle, vztest::cropImage(panned, {dx, 0, w, kWindowHeight}), 12)
+            .fraction(),
+        0.05);
+    const vztest::ImageDiff moved =
+        vztest::compareImages(middle, vztest::cropImage(panned, {2 * dx, 0, w, kWindowHeight}), 12);
+    EXPECT_TRUE(moved.within({12, 0.001})) << moved.describe();
+    const vztest::ImageDiff back =
+        vztest::compareImages(before, vztest::loadImage(folder.path() / "reset.png"), 0);
+    EXPECT_TRUE(back.within({0, 0})) << back.describe();
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,16 +120,6 @@ TEST(ViewLines, TheSceneSeesNoPanAndTheOrbitDragStillWorks) {
     EXPECT_EQ(panned, plain);
 }
 
-// Rows of image from the top-left corner (x, y), width by height of them.
-vz::Pixels crop(const vz::Pixels& image, int x, int y, int width, int height) {
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&rgba[size_t(row) * size_t(width) * 4],
-                    image.data.get() + (size_t(y + row) * size_t(image.width) + size_t(x)) * 4,
-                    size_t(width) * 4);
-    return vztest::pixelsOf(width, height, rgba);
-}
-
 TEST(ViewPicture, APanShiftsTheVehicleAndAResetGivesTheScenesPictureBack) {
     std::ostringstream out;
     ViewSession s(out);
@@ -149,12 +138,12 @@ TEST(ViewPicture, APanShiftsTheVehicleAndAResetGivesTheScenesPictureBack) {
     // Shading that depends on the direction of view changes a few levels with the lens shift.
     constexpr int kLevels = 12;
     const int w = kWidth - 2 * dx, h = kHeight - 2 * dy;
-    const vz::Pixels middle = crop(before, dx / 2, dy / 2, w, h);
+    const vz::Pixels middle = vztest::cropImage(before, {dx / 2, dy / 2, w, h});
     const vztest::ImageDiff still =
-        vztest::compareImages(middle, crop(panned, dx / 2, dy / 2, w, h), kLevels);
+        vztest::compareImages(middle, vztest::cropImage(panned, {dx / 2, dy / 2, w, h}), kLevels);
     EXPECT_GT(still.fraction(), 0.05) << "the pan moved nothing: " << still.describe();
-    const vztest::ImageDiff moved =
-        vztest::compareImages(middle, crop(panned, dx / 2 + dx, dy / 2 + dy, w, h), kLevels);
+    const vztest::ImageDiff moved = vztest::compareImages(
+        middle, vztest::cropImage(panned, {dx / 2 + dx, dy / 2 + dy, w, h}), kLevels);
     EXPECT_TRUE(moved.within({kLevels, 0.001})) << moved.describe();
     const vztest::ImageDiff back = vztest::compareImages(before, reset, 0);
     EXPECT_TRUE(back.within({0, 0})) << back.describe();

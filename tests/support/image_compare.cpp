@@ -114,6 +114,22 @@ vz::Pixels pixelsOf(int width, int height, const std::vector<uint8_t>& rgba) {
     return p;
 }
 
+vz::Pixels cropImage(const vz::Pixels& image, const ImageRegion& r) {
+    if (!image.data || r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 ||
+        r.x + r.width > image.width || r.y + r.height > image.height) {
+        vz::Pixels none;
+        none.error = "the region is not within the image";
+        return none;
+    }
+    std::vector<uint8_t> rgba(size_t(r.width) * size_t(r.height) * 4);
+    for (int row = 0; row < r.height; ++row) {
+        const uint8_t* from =
+            image.data.get() + (size_t(r.y + row) * size_t(image.width) + size_t(r.x)) * 4;
+        std::copy(from, from + size_t(r.width) * 4, &rgba[size_t(row) * size_t(r.width) * 4]);
+    }
+    return pixelsOf(r.width, r.height, rgba);
+}
+
 vz::Pixels loadImage(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

@@ -53,6 +53,9 @@ std::string writeDifferenceImage(const vz::Pixels& a, const vz::Pixels& b, int c
 // Pixels holding rgba (width x height x 4 bytes, rows top to bottom).
 vz::Pixels pixelsOf(int width, int height, const std::vector<uint8_t>& rgba);
 
+// The pixels of region, which must lie within image (no pixels, with an error, otherwise).
+vz::Pixels cropImage(const vz::Pixels& image, const ImageRegion& region);
+
 // Decodes a PNG or JPEG file; the error says why there are no pixels.
 vz::Pixels loadImage(const std::filesystem::path& path);
 

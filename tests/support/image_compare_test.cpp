@@ -108,6 +108,22 @@ TEST(ImageCompare, RegionLimitsTheComparison) {
                     HasSubstr("outside the 4x2 image"));
 }
 
+TEST(ImageCompare, CropTakesTheRegionsRowsAndRefusesOneOutside) {
+    // 4 x 3, a marked pixel at (2, 1): the crop from (1, 1) has it at (1, 0).
+    const Rgba mark{9, 8, 7, 255};
+    vz::Pixels image = withPixel(solid(4, 3, kGrey), 2, 1, mark);
+    vz::Pixels crop = vztest::cropImage(image, {1, 1, 3, 2});
+    ASSERT_EQ(crop.error, "");
+    ASSERT_EQ(crop.width, 3);
+    ASSERT_EQ(crop.height, 2);
+    EXPECT_EQ(vztest::compareImages(crop, withPixel(solid(3, 2, kGrey), 1, 0, mark), 0).differing,
+              0);
+    for (vztest::ImageRegion outside :
+         {vztest::ImageRegion{2, 0, 3, 1}, vztest::ImageRegion{0, 2, 1, 2},
+          vztest::ImageRegion{-1, 0, 1, 1}, vztest::ImageRegion{0, 0, 0, 1}})
+        EXPECT_EQ(vztest::cropImage(image, outside).error, "the region is not within the image");
+}
+
 TEST(ImageCompare, FailedMatchWritesTheDifferenceImage) {
     vztest::TempFolder folder("image_compare");
     vz::Pixels a = solid(3, 1, kGrey);
