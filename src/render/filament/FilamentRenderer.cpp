@@ -182,14 +182,14 @@ void FilamentRenderer::renderFrame(Engine& engine) {
     syncMilliseconds_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
-    if (skip) return;
-    const bool drawn = main && draw({});
+    const bool drawn = !skip && main && draw({});
     if (drawn) drawnOnce_ = true, ++framesDrawn_;
-    if (drawn || !main) changes_.drawn();  // otherwise the next frame tries again
+    if (!skip && (drawn || !main)) changes_.drawn();  // otherwise the next frame tries again
+    // Also in frames left out: what died since the last frame drawn is no longer drawn by it.
     materials_->sweep();
     meshes_->sweep();
     textures_->sweep();
-    if (main) engine.renderHooks().cameraRendered(*main);
+    if (main && !skip) engine.renderHooks().cameraRendered(*main);
 }
 
 // Behind everything, a flat quad of the camera's background colour over the whole display.
