@@ -82,8 +82,10 @@ TEST_P(FilamentWakeTest, DrawsAgainAndThenRests) {
     EXPECT_EQ(drawnOver(10).frames, 0u);
 }
 
-// A drag across the view in steps, one a frame, as the window feeds it.
+// A drag across the view in steps, one a frame, as the window feeds it: the camera orbits.
 void drag(vz::Viewer& v) {
+    const vz::Object& camera = vz::Camera::main(v.engine())->object();
+    const vz::Quat before = camera.rotation();
     vz::Input& input = v.engine().input();
     input.touch(0, vz::TouchPhase::Began, {100, 90});
     for (float x = 110; x <= 200; x += 10) {
@@ -92,6 +94,7 @@ void drag(vz::Viewer& v) {
     }
     v.step(kDt);
     input.touch(0, vz::TouchPhase::Ended, {200, 90});
+    EXPECT_FALSE(camera.rotation() == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
