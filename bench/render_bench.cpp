@@ -1,6 +1,6 @@
 // The sample showroom drawn by the Filament renderer, headless (software rasterising under Xvfb:
 // the figures are for tracking, not goals):
-//   BM_RenderFrame/<w>/<h>   one frame, stepped and waited for; sync_ms is the viewer's own
+//   BM_RenderFrame/<w>/<h>   one frame, stepped, drawn and waited for; sync_ms is the viewer's own
 //                            work in it (settings, camera, scene mirroring), sync_share its part
 //                            of the frame (goal: below 0.1)
 //   BM_LoadToFirstFrame      from asking for the scene to its first frame drawn
@@ -41,6 +41,7 @@ void BM_RenderFrame(benchmark::State& state) {
     r.finish();
     double sync = 0, total = 0;
     for (auto _ : state) {
+        r.drawNextFrame();  // drawn whether or not the scene moved
         const auto start = std::chrono::steady_clock::now();
         viewer.step(kDt);
         r.finish();

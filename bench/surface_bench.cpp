@@ -27,8 +27,8 @@ constexpr int64_t kFrameNanos = 1'000'000'000 / 60;
 
 void quiet(vz::LogLevel, std::string_view) {}
 
-// Milliseconds per frame over kFrames frames, each waited for; the first frame (shaders and
-// buffers are made in it) is not counted. Negative when the scene did not open.
+// Milliseconds per frame over kFrames frames, each drawn and waited for; the first frame (shaders
+// and buffers are made in it) is not counted. Negative when the scene did not open.
 template <typename F>
 double perFrame(vz::Viewer& viewer, F&& frame) {
     auto* renderer = dynamic_cast<vz::FilamentRenderer*>(viewer.renderer());
@@ -38,6 +38,7 @@ double perFrame(vz::Viewer& viewer, F&& frame) {
     if (renderer->drawnRenderables() == 0) return -1;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) {
+        renderer->drawNextFrame();  // drawn whether or not the scene moved
         frame();
         renderer->finish();
     }

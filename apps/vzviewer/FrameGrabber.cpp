@@ -8,7 +8,9 @@ vz::Pixels FrameGrabber::grab(vz::Viewer& viewer, vz::Vec2 viewShift) {
     if (vz::Renderer* own = viewer.renderer()) return own->readPixels();
     vz::Renderer& renderer = headless(viewer.engine());
     renderer.setViewShift(viewShift);
-    // Counts as a render of the main camera, as a drawn frame does.
+    // Counts as a render of the main camera, as a drawn frame does, also when nothing changed
+    // since the last snapshot.
+    renderer.drawNextFrame();
     renderer.renderFrame(viewer.engine());
     return renderer.readPixels();
 }

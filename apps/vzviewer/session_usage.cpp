@@ -17,9 +17,10 @@ or "ok" when there is none. With --commands, lists the operations and fields of 
 component type (or of one), with what each takes: "<Type>.<name> operation text|none" and
 "<Type>.<name> field <kind>".
 
-  --window             show the viewer in a desktop window (needs an X display) that draws
-                       every frame at the display's target frame rate (60 by default), each
-                       frame one step of 1/rate seconds; dragging, the wheel and keys there
+  --window             show the viewer in a desktop window (needs an X display) that steps
+                       frames at the display's target frame rate (60 by default), each one
+                       step of 1/rate seconds, and draws those in which something drawn
+                       changed; dragging, the wheel and keys there
                        are mouse, scroll and key lines, and resizing it sets the display's
                        resolution; a right or middle drag pans the picture (pan lines). Its
                        own keys: H or F1 shows and hides its help, Esc or Q quits, R reopens

@@ -32,7 +32,10 @@ VZ_REGISTER(
 // ---- Lifecycle
 
 void VZAPP_CarPhysicsOpeation::start() {
-    engine().renderHooks().add(*this, [this](vz::Camera& camera) { onPostRender(camera); });
+    // A renderer that draws only changed frames keeps drawing until a requested count is reached.
+    engine().renderHooks().add(
+        *this, [this](vz::Camera& camera) { onPostRender(camera); },
+        [this] { return currentframeCount < frameCountCallback; });
     MoveTweeners.assign(MovePosStart.size(), vz::Tween());
     culValue.assign(MovePosStart.size(), 0);
     recordDoorPoses();

@@ -11,17 +11,23 @@
 
 namespace vz {
 
-void RenderHooks::add(Component& owner, Callback callback) {
+void RenderHooks::add(Component& owner, Callback callback, Demand wantsFrames) {
     for (Entry& e : entries_)
         if (e.owner.get() == &owner) {
             e.callback = std::move(callback);
+            e.wantsFrames = std::move(wantsFrames);
             return;
         }
-    entries_.push_back({Ref<Component>(owner), std::move(callback)});
+    entries_.push_back({Ref<Component>(owner), std::move(callback), std::move(wantsFrames)});
 }
 
 void RenderHooks::remove(const Component& owner) {
     std::erase_if(entries_, [&](const Entry& e) { return e.owner.get() == &owner; });
+}
+
+bool RenderHooks::framesWanted() const {
+    return std::ranges::any_of(
+        entries_, [](const Entry& e) { return e.owner && e.wantsFrames && e.wantsFrames(); });
 }
 
 void RenderHooks::cameraRendered(Camera& camera) {

@@ -17,14 +17,19 @@ class Engine;
 class RenderHooks {
   public:
     using Callback = std::function<void(Camera&)>;
+    // Whether the owner needs the coming frames drawn even when nothing in them changed (it
+    // counts renders, say).
+    using Demand = std::function<bool()>;
 
     explicit RenderHooks(Engine& engine) : engine_(engine) {}
 
     // One registration per owner: registering again replaces the callback. A destroyed owner's
     // callback is dropped without being called.
-    void add(Component& owner, Callback callback);
+    void add(Component& owner, Callback callback, Demand wantsFrames = {});
     void remove(const Component& owner);
     bool empty() const { return entries_.empty(); }
+    // Whether a live owner wants the coming frames drawn.
+    bool framesWanted() const;
 
     // Called after camera rendered. A callback may add or remove registrations; those take
     // effect from the next render. A failing callback is logged as "<Type>.onPostRender: <what>"
@@ -39,6 +44,7 @@ class RenderHooks {
     struct Entry {
         Ref<Component> owner;
         Callback callback;
+        Demand wantsFrames;
     };
     struct Render {
         const Camera* camera = nullptr;

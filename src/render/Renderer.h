@@ -38,6 +38,9 @@ class Renderer : public FrameRenderer {
     // Frames go nowhere until the next setTarget; each still mirrors the scene and counts as a
     // render of the main camera, and readPixels has none.
     virtual void detach() = 0;
+    // A renderer may leave out frames in which nothing it draws has changed (no render is then
+    // reported); this has the next frame drawn all the same: a window uncovered, a snapshot.
+    virtual void drawNextFrame() {}
 
     // The host's own offset of the picture, in the display's pixels (x right, y up): a lens
     // shift of the camera drawn, so that no scene component sees it (the main camera, the rays

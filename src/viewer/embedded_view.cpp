@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/scene_manager.h"
@@ -105,6 +106,7 @@ void EmbeddedView::detach() {
 
 void EmbeddedView::resume() {
     paused_ = false;
+    redraw_ = true;
     lastFrame_.reset();
 }
 
@@ -123,6 +125,7 @@ float EmbeddedView::frameSeconds(int64_t frameTimeNanos) {
 void EmbeddedView::renderFrame(int64_t frameTimeNanos) {
     if (paused_) return;
     requireRenderThread();
+    if (std::exchange(redraw_, false) && viewer_.renderer()) viewer_.renderer()->drawNextFrame();
     step(frameSeconds(frameTimeNanos));
 }
 

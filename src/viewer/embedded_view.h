@@ -63,7 +63,8 @@ class EmbeddedView {
 
     // One frame at the host's frame time: the viewer steps by the time since the previous frame
     // (the display's frame interval for the first one, and after resume) and draws when a
-    // surface is attached. The first frame or step opens the base scene.
+    // surface is attached and something drawn changed (or it is the first frame after resume).
+    // The first frame or step opens the base scene.
     void renderFrame(int64_t frameTimeNanos);
     // One frame of dt seconds, drawn when a surface is attached.
     void step(float dt);
@@ -83,6 +84,7 @@ class EmbeddedView {
     bool attached_ = false;
     void* window_ = nullptr;  // the attached surface's; null for a headless image
     bool paused_ = false;
+    bool redraw_ = false;  // the first frame after resume is drawn whatever changed
     std::optional<int64_t> lastFrame_;
     std::atomic<int> surfaceHeight_{0};  // read by touch() on any thread; 0 without a surface
     std::optional<std::thread::id> renderThread_;

@@ -89,6 +89,27 @@ TEST_F(RenderHooksTest, RegistrationsFollowTheirOwners) {
     EXPECT_THAT(heard, ElementsAre("again.afterUpdate", "removed.afterUpdate", "again@Main"));
 }
 
+// A listener may want the coming frames drawn; the wish goes with its registration and owner.
+TEST_F(RenderHooksTest, FramesAreWantedWhileALiveRegistrationWantsThem) {
+    vz::RenderHooks& hooks = engine().renderHooks();
+    Listener& counting = listener("counting");
+    Listener& other = listener("other");
+    bool pending = true;
+    hooks.add(
+        counting, [](Camera&) {}, [&] { return pending; });
+    EXPECT_TRUE(hooks.framesWanted());
+    pending = false;
+    EXPECT_FALSE(hooks.framesWanted());
+    pending = true;
+    hooks.add(counting, [](Camera&) {});  // registering again without a demand drops it
+    EXPECT_FALSE(hooks.framesWanted());
+    hooks.add(
+        other, [](Camera&) {}, [] { return true; });
+    engine().destroy(other.object());
+    steps(1, 0.02f);
+    EXPECT_FALSE(hooks.framesWanted());
+}
+
 TEST_F(RenderHooksTest, AFailingCallbackIsLoggedAndTheOthersStillRun) {
     make("Main").addComponent<Camera>();
     Listener& failing = listener("failing");

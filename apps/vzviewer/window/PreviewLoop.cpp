@@ -62,7 +62,7 @@ bool PreviewLoop::handleEvents() {
     XEvent event;
     while (window_->nextEvent(event)) {
         if (window_->isCloseRequest(event)) return false;
-        if (PreviewWindow::isExpose(event)) updateNote(true);
+        if (PreviewWindow::isExpose(event)) exposed();
         act(input_->handle(event));
     }
     return !quit_;
@@ -101,6 +101,12 @@ void PreviewLoop::screenshot() {
     if (runner_.stats().snapshots.size() > before)
         std::cerr << "vzviewer: screenshot written to "
                   << std::filesystem::absolute(runner_.stats().snapshots.back()).string() << '\n';
+}
+
+// Frames are drawn only when something changed; what the window showed may be gone.
+void PreviewLoop::exposed() {
+    if (vz::Renderer* renderer = runner_.viewer().renderer()) renderer->drawNextFrame();
+    updateNote(true);
 }
 
 void PreviewLoop::updateNote(bool exposed) {

@@ -39,6 +39,8 @@ class PreviewLoop {
     void readStdin();
     void act(WindowAction action);
     void screenshot();
+    // The window's picture was uncovered or resized.
+    void exposed();
     // The title names the active scene.
     void updateTitle();
     // Without a camera nothing is drawn: the window says so rather than keep the last frame.

@@ -160,31 +160,42 @@ void FilamentRenderer::makeLights() {
 
 void FilamentRenderer::renderFrame(Engine& engine) {
     const auto started = std::chrono::steady_clock::now();
-    // Mirrored with or without a camera, so that a closed scene lets go of its renderables now.
-    mirror_->sync(engine, engine.log());
     Camera* main = Camera::main(engine);
+    const FrameQuality quality =
+        main ? QualitySettings::of(engine.display(), &main->object(), target_.width, target_.height)
+             : quality_;
+    const std::vector<OverlayQuad>* over = nullptr;
+    std::span<const ParticleBatch> particles;
     if (main) {
-        apply(
-            QualitySettings::of(engine.display(), &main->object(), target_.width, target_.height));
+        over = &overlays_.build(engine, engine.display());
+        particles = particles_.build(engine, *main);
+    }
+    const bool skip = unchanged(engine, main, quality, over, particles);
+    // Mirrored with or without a camera, so that a closed scene lets go of its renderables now.
+    if (!skip) mirror_->sync(engine, engine.log());
+    if (main && !skip) {
+        apply(quality);
         aim(*main);
         shiftView(engine.display());
-        syncOverlays(engine, *main);
-        particleBuffers_->sync(particles_.build(engine, *main), engine.log());
+        syncOverlays(engine.display(), *main, *over);
+        particleBuffers_->sync(particles, engine.log());
     }
     syncMilliseconds_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
-    if (main && draw({})) drawnOnce_ = true;
+    const bool drawn = !skip && main && draw({});
+    if (drawn) drawnOnce_ = true, ++framesDrawn_;
+    if (!skip && (drawn || !main)) changes_.drawn();  // otherwise the next frame tries again
+    // Also in frames left out: what died since the last frame drawn is no longer drawn by it.
     materials_->sweep();
     meshes_->sweep();
     textures_->sweep();
-    if (main) engine.renderHooks().cameraRendered(*main);
+    if (main && !skip) engine.renderHooks().cameraRendered(*main);
 }
 
 // Behind everything, a flat quad of the camera's background colour over the whole display.
-void FilamentRenderer::syncOverlays(Engine& engine, const Camera& camera) {
-    const Display& display = engine.display();
-    const std::vector<OverlayQuad>& over = overlays_.build(engine, display);
+void FilamentRenderer::syncOverlays(const Display& display, const Camera& camera,
+                                    const std::vector<OverlayQuad>& over) {
     Color background = camera.backgroundColor;
     background.a = 1;
     behindQuads_.assign(

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "render/FrameChanges.h"
 #include "render/OverlayBuilder.h"
 #include "render/ParticleSprites.h"
 #include "render/Renderer.h"
@@ -39,7 +41,10 @@ class FilamentRenderer : public Renderer {
     GraphicsDevice device() const override { return device_; }
     bool setTarget(const RenderTarget& target, std::string& why) override;
     void detach() override;
+    void drawNextFrame() override { changes_.forget(); }
 
+    // Frames drawn so far; frames in which nothing drawn changed are left out.
+    uint64_t framesDrawn() const { return framesDrawn_; }
     // Renderables drawn by the last frame.
     size_t drawnRenderables() const;
     // Particle systems and sprites drawn by the last frame.
@@ -66,7 +71,12 @@ class FilamentRenderer : public Renderer {
     void apply(const FrameQuality& quality);
     void aim(const Camera& camera);
     void shiftView(const Display& display);
-    void syncOverlays(Engine& engine, const Camera& camera);
+    // Whether this frame draws what the last one drawn did, and may be left out: never while
+    // detached or while a listener wants frames.
+    bool unchanged(Engine& engine, const Camera* main, const FrameQuality& quality,
+                   const std::vector<OverlayQuad>* over, std::span<const ParticleBatch> particles);
+    void syncOverlays(const Display& display, const Camera& camera,
+                      const std::vector<OverlayQuad>& over);
     void syncWorldQuads();
     struct Readback {
         std::vector<uint8_t> rgba;
@@ -101,7 +111,9 @@ class FilamentRenderer : public Renderer {
     ParticleSprites particles_;
     std::unique_ptr<ParticleBuffers> particleBuffers_;  // in the scene
     FrameQuality quality_;
+    FrameChanges changes_;  // what the last frame drawn held
     bool drawnOnce_ = false;
+    uint64_t framesDrawn_ = 0;
     double syncMilliseconds_ = 0;
 };
 

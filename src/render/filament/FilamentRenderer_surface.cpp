@@ -26,6 +26,7 @@ bool FilamentRenderer::makeSwapChain(std::string& why) {
 
 bool FilamentRenderer::setTarget(const RenderTarget& target, std::string& why) {
     const RenderTarget next = clamped(target);
+    changes_.forget();  // a new surface holds no picture yet
     // The same window keeps its swap chain, which follows the window's size; a headless image
     // follows the output size at the next frame (apply).
     const bool sameSurface = swapChain_ && next.nativeWindow == target_.nativeWindow;
