@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/loader/package.h"
 #include "platform/registry.h"
 #include "viewer/viewer.h"
 #include "vzviewer/CommandList.h"
+#include "vzviewer/PackageCheck.h"
 #include "vzviewer/SessionRecorder.h"
 #include "vzviewer/TraceOutput.h"
 #include "vzviewer/demo_scene.h"
@@ -159,10 +159,9 @@ int listCommands(int argc, char** argv) {
 }
 
 int checkPackage(const std::string& path) {
-    auto problems = vz::Package::check(path);
-    for (const std::string& problem : problems) std::cout << problem << '\n';
-    if (problems.empty()) std::cout << "ok\n";
-    return problems.empty() ? 0 : 1;
+    const vzviewer::PackageCheck check = vzviewer::checkPackage(path);
+    for (const std::string& line : check.lines()) std::cout << line << '\n';
+    return check.problems.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "platform/camera.h"
 #include "platform/input.h"
-#include "platform/loader/package.h"
 #include "platform/parse.h"
 #include "platform/particles.h"
 #include "platform/rig.h"
@@ -21,6 +20,7 @@
 #include "platform/ui.h"
 #include "render/Snapshot.h"
 #include "vzviewer/CommandList.h"
+#include "vzviewer/PackageCheck.h"
 #include "vzviewer/SessionRecorder.h"
 
 namespace vzviewer {
@@ -272,9 +272,8 @@ void SessionRunner::reloadScene() {
 }
 
 void SessionRunner::checkPackage(std::string_view path) {
-    auto problems = vz::Package::check(packagePath(path));
-    for (const std::string& problem : problems) write("check: " + problem);
-    if (problems.empty()) write("check: ok");
+    for (const std::string& line : vzviewer::checkPackage(packagePath(path)).lines())
+        write("check: " + line);
 }
 
 std::string SessionRunner::packagePath(std::string_view path) const {

@@ -13,7 +13,8 @@ and prints what happens, one line each, starting with "[<frame>] " (the engine's
 when the line is written). The session starts in the base scene "Base" (scene 0), whose
 object "SceneLoader" takes the host's LoadScene, UnLoadScene and UnLoadAllScene.
 With --check, validates a scene package instead: prints every problem, with its node path,
-or "ok" when there is none. With --commands, lists the operations and fields of every
+then a "warning: " line for each scene that has no usable camera of its own (opened, it would
+draw nothing), then "ok" when there is no problem (warnings leave the exit status alone). With --commands, lists the operations and fields of every
 component type (or of one), with what each takes: "<Type>.<name> operation text|none" and
 "<Type>.<name> field <kind>".
 
@@ -49,7 +50,9 @@ Script lines ('#' starts a comment line; blank lines are ignored):
                                     package or the built-in scenes), running frames until it has
                                     opened: every part and view as at its start
   check <package>                   validate a scene package: one "check: <problem>" line per
-                                    problem, or "check: ok"
+                                    problem, then one "check: warning: <text>" line per scene
+                                    without a usable camera, then "check: ok" when there is no
+                                    problem
   send <object> <operation> [text]  queue a host command; the text is the rest of the line
                                     after one space, kept as is (it may be empty or hold
                                     spaces); without it the operation gets no text

@@ -109,13 +109,17 @@ TEST(Samples, KhronosValidatorReportsNoErrors) {
         EXPECT_THAT(lines(r.output), Contains("errors 0 " + p.string())) << r.output;
 }
 
-// Every declared component type and field is registered and every reference resolves.
+// Every declared component type and field is registered and every reference resolves. The
+// loader's test scene has no camera of its own, which the check points out.
 TEST(Samples, PackageCheckFindsNothingToReport) {
     ASSERT_FALSE(packages().empty());
     for (const fs::path& p : packages()) {
         const RunResult r = run(quoted(VZVIEWER_PATH) + " --check " + quoted(p));
         EXPECT_EQ(r.status, 0) << p;
-        EXPECT_EQ(r.output, "ok\n") << p;
+        EXPECT_EQ(r.output,
+                  "warning: scene \"LoaderTest\": no usable camera: it draws nothing (declare a "
+                  "Camera, or give a node a glTF perspective camera)\nok\n")
+            << p;
     }
 }
 

@@ -134,6 +134,13 @@ std::vector<::testing::Matcher<std::string>> badPackageProblems(const std::strin
         prefix + "scene \"Show\" node \"Car/DoorLF\": DemoDoor.reporter: no node \"Car/Nobody\""};
 }
 
+// The check's warning about a scene that would open without a camera to draw through.
+std::string noCameraWarning(const std::string& prefix, const std::string& scene) {
+    return prefix + "warning: scene \"" + scene +
+           "\": no usable camera: it draws nothing (declare a Camera, or give a node a glTF "
+           "perspective camera)";
+}
+
 class SessionTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -465,13 +472,44 @@ TEST_F(SessionTest, LoadOpensAPackageSceneRunningFramesUntilItHas) {
 
 TEST_F(SessionTest, LoadingLogsTheProblemsCheckListsAndOpensWhatItCan) {
     std::string bad = testFile("bad.gltf", kBadPackage);
-    EXPECT_THAT(run("check " + bad + "\n"), ElementsAreArray(badPackageProblems("[0] check: ")));
+    auto checked = badPackageProblems("[0] check: ");
+    checked.push_back(noCameraWarning("[0] check: ", "Show"));
+    EXPECT_THAT(run("check " + bad + "\n"), ElementsAreArray(checked));
     auto problems = badPackageProblems("[1] error: line 1: ");
     problems.push_back("[1] host: SceneLoader:loaded:Show");
     problems.push_back("[1] " + kDoorDump);
     EXPECT_THAT(run("load " + bad + " Show\ndump DoorLF\n"), ElementsAreArray(problems));
     EXPECT_THAT(run("check " + testFile("cars.gltf", kGoodPackage) + "\n"),
-                ElementsAre("[1] check: ok"));
+                ElementsAre(noCameraWarning("[1] check: ", "Show"),
+                            noCameraWarning("[1] check: ", "Other"), "[1] check: ok"));
+}
+
+// A scene opens alone, so the check warns about each one that has no camera to draw through.
+TEST_F(SessionTest, CheckWarnsAboutEachSceneWithoutAUsableCamera) {
+    const char* const cameras = R"({
+  "asset": {"version": "2.0"},
+  "scenes": [{"name": "Declared", "nodes": [0]}, {"name": "Gltf", "nodes": [1]},
+             {"name": "Hidden", "nodes": [2]}, {"name": "Blind", "nodes": [3]},
+             {"name": "Flat", "nodes": [4]}],
+  "cameras": [{"type": "perspective", "perspective": {"yfov": 0.8, "znear": 0.1}},
+              {"type": "orthographic",
+               "orthographic": {"xmag": 1, "ymag": 1, "znear": 0.1, "zfar": 10}}],
+  "nodes": [
+    {"name": "Rig", "extras": {"vz": {"components": [{"type": "Camera"}]}}},
+    {"name": "Lens", "camera": 0},
+    {"name": "Off", "camera": 0, "extras": {"vz": {"active": false}}},
+    {"name": "Rig", "extras": {"vz": {"components": [
+      {"type": "Camera", "fields": {"fieldOfView": 0}}]}}},
+    {"name": "Ortho", "camera": 1}
+  ]
+})";
+    EXPECT_THAT(run("check " + testFile("cameras.gltf", cameras) + "\n"),
+                ElementsAre("[0] check: cameras[1]: orthographic cameras are not supported; the "
+                            "camera is left out",
+                            noCameraWarning("[0] check: ", "Hidden"),
+                            "[0] check: warning: scene \"Blind\": no usable camera: the first, on "
+                            "\"Rig\", has a field of view of 0 degrees, so it draws nothing",
+                            noCameraWarning("[0] check: ", "Flat")));
 }
 
 // ---- the executable ----
@@ -585,9 +623,13 @@ TEST(VzviewerExecutable, CheckListsEveryProblemAndExitsWith1) {
         int status;
         std::vector<::testing::Matcher<std::string>> out;
     };
+    auto badLines = badPackageProblems("");
+    badLines.push_back(noCameraWarning("", "Show"));
     const Case cases[] = {
-        {"--check " + testFile("cars.gltf", kGoodPackage), 0, {"ok"}},
-        {"--check " + testFile("bad.gltf", kBadPackage), 1, badPackageProblems("")},
+        {"--check " + testFile("cars.gltf", kGoodPackage),
+         0,
+         {noCameraWarning("", "Show"), noCameraWarning("", "Other"), "ok"}},
+        {"--check " + testFile("bad.gltf", kBadPackage), 1, badLines},
         {"--check /nonexistent/cars.gltf", 1, {HasSubstr("/nonexistent/cars.gltf")}},
     };
     for (const Case& c : cases) {

@@ -205,16 +205,18 @@ struct Animation {
     std::vector<AnimationSampler> samplers;
 };
 
+// A camera as the file gives it. Only perspective cameras are shown; a camera the reader
+// reported (orthographic, or a projection that cannot be drawn) is not usable, and its nodes
+// load without it.
 struct Camera {
     enum class Type : uint8_t { Perspective, Orthographic };
     std::string name;
     Type type = Type::Perspective;
-    float yfov = 0;         // radians
+    float yfov = 0;         // radians, in (0, pi)
     float aspectRatio = 0;  // 0: from the viewport
-    float znear = 0;
-    float zfar = 0;  // 0: infinite
-    float xmag = 0;
-    float ymag = 0;
+    float znear = 0;        // above 0
+    float zfar = 0;         // above znear; 0: infinite
+    bool usable = false;
 };
 
 struct Document {

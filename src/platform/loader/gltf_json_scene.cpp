@@ -1,5 +1,5 @@
-// The readers of what the scenes show: scenes, nodes, meshes, materials, textures, images,
-// samplers and cameras.
+// The readers of what the scenes show: scenes, nodes, meshes, materials, textures, images and
+// samplers (cameras in gltf_json_camera.cpp).
 #include <cmath>
 
 #include "platform/loader/gltf_json_readers.h"
@@ -125,23 +125,6 @@ void readPbr(JsonWalker& w, od::value v, Material& m) {
     });
 }
 
-void readProjection(JsonWalker& w, od::value v, Camera& c) {
-    w.members(v, [&](std::string_view k, od::value f) {
-        if (k == "yfov")
-            w.real(f, c.yfov);
-        else if (k == "aspectRatio")
-            w.real(f, c.aspectRatio);
-        else if (k == "znear")
-            w.real(f, c.znear);
-        else if (k == "zfar")
-            w.real(f, c.zfar);
-        else if (k == "xmag")
-            w.real(f, c.xmag);
-        else if (k == "ymag")
-            w.real(f, c.ymag);
-    });
-}
-
 }  // namespace
 
 void readScene(JsonWalker& w, od::value v, Scene& s) {
@@ -259,20 +242,6 @@ void readSampler(JsonWalker& w, od::value v, Sampler& s) {
             glEnum(w, f, s.wrapS, kWraps);
         else if (k == "wrapT")
             glEnum(w, f, s.wrapT, kWraps);
-    });
-}
-
-void readCamera(JsonWalker& w, od::value v, Camera& c) {
-    w.members(v, [&](std::string_view k, od::value f) {
-        if (k == "name") {
-            w.text(f, c.name);
-        } else if (k == "type") {
-            w.named(f, c.type,
-                    {{"perspective", Camera::Type::Perspective},
-                     {"orthographic", Camera::Type::Orthographic}});
-        } else if (k == "perspective" || k == "orthographic") {
-            readProjection(w, f, c);
-        }
     });
 }
 

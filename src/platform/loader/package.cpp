@@ -162,7 +162,8 @@ std::unique_ptr<Package::SceneBuild> Package::beginScene(std::string_view name,
     return beginScene(*index, target, [&log](const std::string& line) { log.error(line); });
 }
 
-std::vector<std::string> Package::check(const std::filesystem::path& path) {
+std::vector<std::string> Package::check(const std::filesystem::path& path,
+                                        const std::function<void(const Scene&)>& inspect) {
     std::vector<std::string> problems;
     auto package = load(path, problems);
     if (!package) return problems;
@@ -174,6 +175,7 @@ std::vector<std::string> Package::check(const std::filesystem::path& path) {
         for (size_t s = 0; s < package->document_->scenes.size(); ++s) {
             Scene& scene = engine.createScene(package->document_->scenes[s].name);
             package->beginScene(s, scene, collect)->finish();
+            if (inspect) inspect(scene);
             engine.closeScene(scene);
         }
     });

@@ -86,8 +86,9 @@ class Package : public std::enable_shared_from_this<Package> {
     void buildScene(std::string_view name, Scene& target) const;
 
     // Every problem of the file, of its assets and of binding each of its scenes, with node
-    // paths. No scene is kept and no component wakes.
-    static std::vector<std::string> check(const std::filesystem::path& path);
+    // paths. No scene is kept and no component wakes; inspect, when given, sees each scene built.
+    static std::vector<std::string> check(const std::filesystem::path& path,
+                                          const std::function<void(const Scene&)>& inspect = {});
 
     // Assets by glTF name or index; nullptr when there is none.
     Material* material(std::string_view nameOrIndex) const;

@@ -2,10 +2,12 @@
 // one Engine::build, so references may point anywhere in the scene and nothing wakes half-made.
 #include <utility>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/loader/gltf_json.h"
 #include "platform/loader/gltf_problems.h"
 #include "platform/loader/package.h"
+#include "platform/loader/package_camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/parse.h"
 #include "platform/suggest.h"
@@ -34,6 +36,11 @@ struct Package::SceneBuild::State : FieldContext {
         Ref<Component> component;
         gltf::Index node;
         const Value* fields;  // an object, or nullptr
+    };
+    // What the node's glTF data made, which a declaration of that type configures.
+    struct Made {
+        MeshRenderer* renderer = nullptr;
+        Camera* camera = nullptr;
     };
 
     State(std::shared_ptr<const Package> p, size_t scene, Scene& into, ProblemSink problems)
@@ -143,13 +150,16 @@ struct Package::SceneBuild::State : FieldContext {
         Object* o = objects[size_t(node)].get();
         if (!o) return;
         const gltf::Node& n = doc.nodes[size_t(node)];
-        MeshRenderer* renderer = n.mesh == gltf::kNone ? nullptr : &addRenderer(*o, n.mesh);
+        Made made;
+        if (n.mesh != gltf::kNone) made.renderer = &addRenderer(*o, n.mesh);
+        if (n.camera != gltf::kNone && doc.cameras[size_t(n.camera)].usable)
+            made.camera = &attachGltfCamera(target, *o, doc.cameras[size_t(n.camera)]);
         const Value* list = extras[size_t(node)].member("components");
         if (!list || !list->asArray()) return;  // a wrong type was reported with the node
         const auto& entries = *list->asArray();
         for (size_t i = 0; i < entries.size(); ++i)
-            declare(node, *o, entries[i], "extras.vz.components[" + std::to_string(i) + "]",
-                    renderer, declared);
+            declare(node, *o, entries[i], "extras.vz.components[" + std::to_string(i) + "]", made,
+                    declared);
     }
 
     MeshRenderer& addRenderer(Object& o, gltf::Index meshIndex) {
@@ -161,9 +171,10 @@ struct Package::SceneBuild::State : FieldContext {
         return r;
     }
 
-    // A declared MeshRenderer on a node with a mesh configures the renderer the mesh made.
+    // A declared MeshRenderer on a node with a mesh configures the renderer the mesh made, a
+    // declared Camera on a node with a glTF camera the camera that one made.
     void declare(gltf::Index node, Object& o, const Value& entry, const std::string& where,
-                 MeshRenderer*& renderer, std::vector<Declared>& declared) {
+                 Made& made, std::vector<Declared>& declared) {
         const auto* members = entry.asObject();
         if (!members) return report(node, where + ": expected an object, got " + entry.typeName());
         for (const auto& [key, _] : *members)
@@ -183,8 +194,10 @@ struct Package::SceneBuild::State : FieldContext {
             fields = nullptr;
         }
         Component* c = nullptr;
-        if (renderer && info == &MeshRenderer::staticType())
-            c = std::exchange(renderer, nullptr);
+        if (made.renderer && info == &MeshRenderer::staticType())
+            c = std::exchange(made.renderer, nullptr);
+        else if (made.camera && info == &Camera::staticType())
+            c = std::exchange(made.camera, nullptr);
         else
             c = &o.attach(info->create());
         declared.push_back({c, node, fields});

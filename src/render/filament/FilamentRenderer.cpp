@@ -240,8 +240,8 @@ void FilamentRenderer::aim(const Camera& camera) {
     const double aspect = double(quality_.width) / double(quality_.height);
     const double nearClip = std::max(double(camera.nearClip), 1e-4);
     const double farClip = std::max(double(camera.farClip), nearClip * 2);
-    camera_->setProjection(double(camera.fieldOfView), aspect, nearClip, farClip,
-                           filament::Camera::Fov::VERTICAL);
+    camera_->setProjection(double(camera.verticalFieldOfView(float(aspect))), aspect, nearClip,
+                           farClip, filament::Camera::Fov::VERTICAL);
     camera_->setModelMatrix(cameraMatrix(camera.object()));
 }
 
