@@ -70,6 +70,11 @@ Script lines ('#' starts a comment line; blank lines are ignored):
                                     or up
   scroll <delta>                    wheel travel ("Mouse ScrollWheel"), positive away
   key <name>                        a key press ("p", "escape", ...)
+  click <x> <y>                     the pointer moves there and the primary button goes down
+                                    and up: a press in the next frame, the release (and an
+                                    interface control's click) in the one after
+  type <text>                       the text after "type " as typed characters, for the
+                                    focused text field ("backspace" and "return" are keys)
   note <text>                       print "note: <text>" (say what the next lines show, such as
                                     a bad input sent on purpose)
   commands <object-or-type>         list what the object's components (or a component type)
