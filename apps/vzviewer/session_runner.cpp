@@ -19,6 +19,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "platform/ui_clicks.h"
+#include "platform/ui_controls.h"
 #include "render/Snapshot.h"
 #include "vzviewer/CommandList.h"
 #include "vzviewer/SessionRecorder.h"
@@ -84,6 +85,15 @@ std::string describeImage(const vz::Image& image) {
 // Its colour only: a label's text may span lines.
 std::string describeText(const vz::Text& text) {
     return "text color=" + format(text.color);
+}
+
+std::string describeToggle(const vz::Toggle& toggle) {
+    return std::string("toggle on=") + (toggle.isOn() ? "1" : "0");
+}
+
+// The text last: it is what was typed, spaces included.
+std::string describeField(const vz::InputField& field) {
+    return std::string("field focused=") + (field.isFocused() ? "1" : "0") + " text=" + field.text;
 }
 
 std::string describeParticles(const vz::ParticleSystem& system) {
@@ -336,6 +346,8 @@ void SessionRunner::dump(std::string_view target) {
     if (auto* image = o->getComponent<vz::Image>()) write(describeImage(*image));
     if (auto* text = o->getComponent<vz::Text>()) write(describeText(*text));
     if (auto* system = o->getComponent<vz::ParticleSystem>()) write(describeParticles(*system));
+    if (auto* toggle = o->getComponent<vz::Toggle>()) write(describeToggle(*toggle));
+    if (auto* field = o->getComponent<vz::InputField>()) write(describeField(*field));
 }
 
 void SessionRunner::listCommands(std::string_view target) {

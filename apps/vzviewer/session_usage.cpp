@@ -62,7 +62,8 @@ Script lines ('#' starts a comment line; blank lines are ignored):
   dump <path-or-name>               print the object's state; a text with '/' is a path from
                                     the scene root, a bare name the first object of that name
                                     (inactive ones included); a particle system adds whether
-                                    it plays and emits, and its particle count
+                                    it plays and emits, and its particle count (and a toggle
+                                    or text field, their lines below)
   touch <id> <phase> <x> <y>        a touch event: finger id, phase (began, moved, stationary,
                                     ended or cancelled), screen position in pixels from the
                                     bottom-left corner
@@ -114,6 +115,9 @@ Trace lines:
   particles playing=<0|1> emitting=<0|1> count=<n>
                                     after those of a particle system: whether it plays, emits,
                                     and how many particles live
+  toggle on=<0|1>                   after those of an interface toggle: whether it is on
+  field focused=<0|1> text=<text>   after those of an interface text field: whether it has
+                                    the focus, and what it holds
   note: <text>, commands: <line>    what note and commands lines print
 
 Error lines: each names the script line it comes from as "error: line <n>: ", whether the
