@@ -66,6 +66,7 @@ void FieldCodec<UiCall>::decode(UiCall& out, const Value& v, FieldContext& ctx) 
                            target.typeInfo().takesText.at(call.operation);
     const Value* argument = v.member("argument");
     const Value* from = v.member("argumentFrom");
+    if (argument && from) throw FieldError("a call takes argument or argumentFrom, not both");
     if ((argument || from) && !takesText)
         throw FieldError(target.typeInfo().name + "." + call.operation + " takes no argument");
     if (argument) {

@@ -261,6 +261,7 @@ TEST_F(UiControlsTest, BadWiringIsRefusedWithTheReason) {
         {call("Hit", Value("1")), "CallProbeTest.Hit takes no argument"},
         {call("Hit", std::nullopt, "UI/Field"), "CallProbeTest.Hit takes no argument"},
         {call("Say", Value(40)), "argument: expected a text, got number"},
+        {call("Say", Value("1"), "UI/Field"), "a call takes argument or argumentFrom, not both"},
         {call("Say", std::nullopt, "UI/Go"),
          "argumentFrom: node \"UI/Go\" has no component of the field's type"},
         {Value::Members{{"node", "Probe"}, {"component", "Image"}, {"operation", "Hit"}},
