@@ -18,6 +18,8 @@
 #include "platform/texture_loader.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "platform/ui_clicks.h"
+#include "platform/ui_controls.h"
 #include "render/Snapshot.h"
 #include "vzviewer/CommandList.h"
 #include "vzviewer/PackageCheck.h"
@@ -84,6 +86,15 @@ std::string describeImage(const vz::Image& image) {
 // Its colour only: a label's text may span lines.
 std::string describeText(const vz::Text& text) {
     return "text color=" + format(text.color);
+}
+
+std::string describeToggle(const vz::Toggle& toggle) {
+    return std::string("toggle on=") + (toggle.isOn() ? "1" : "0");
+}
+
+// The text last: it is what was typed, spaces included.
+std::string describeField(const vz::InputField& field) {
+    return std::string("field focused=") + (field.isFocused() ? "1" : "0") + " text=" + field.text;
 }
 
 std::string describeParticles(const vz::ParticleSystem& system) {
@@ -237,6 +248,8 @@ void SessionRunner::execute(std::string_view directive, std::string_view args) {
     if (directive == "mouse") return mouse(args);
     if (directive == "scroll") return scrollBy(vz::parseFloat(args));
     if (directive == "key") return pressKey(args);
+    if (directive == "click") return click(args);
+    if (directive == "type") return typeText(args);
     if (directive == "snapshot") return snapshot(args);
     if (directive == "note") return write("note: " + std::string(args));
     if (directive == "commands") return listCommands(args);
@@ -335,6 +348,8 @@ void SessionRunner::dump(std::string_view target) {
     if (auto* image = o->getComponent<vz::Image>()) write(describeImage(*image));
     if (auto* text = o->getComponent<vz::Text>()) write(describeText(*text));
     if (auto* system = o->getComponent<vz::ParticleSystem>()) write(describeParticles(*system));
+    if (auto* toggle = o->getComponent<vz::Toggle>()) write(describeToggle(*toggle));
+    if (auto* field = o->getComponent<vz::InputField>()) write(describeField(*field));
 }
 
 void SessionRunner::listCommands(std::string_view target) {
@@ -393,6 +408,30 @@ void SessionRunner::pressKey(std::string_view name) {
     if (name.empty()) throw ScriptError("key needs a name");
     if (recordsInput()) recorder_->line("key " + std::string(name), dt_, dt_);
     viewer_.engine().input().pressKey(name);
+}
+
+void SessionRunner::click(std::string_view args) {
+    auto w = words(args, 2, 2, "click needs <x> <y>");
+    clickAt({vz::parseFloat(w[0]), vz::parseFloat(w[1])});
+}
+
+void SessionRunner::clickAt(vz::Vec2 at) {
+    if (recordsInput())
+        recorder_->line(
+            "click " + SessionRecorder::exact(at.x) + " " + SessionRecorder::exact(at.y), dt_, dt_);
+    vz::Input& input = viewer_.engine().input();
+    input.mouseMove(at);
+    input.mouseButton(0, true);
+    input.mouseButton(0, false);
+}
+
+void SessionRunner::typeText(std::string_view text) {
+    if (recordsInput()) recorder_->line("type " + std::string(text), dt_, dt_);
+    viewer_.engine().input().typeText(text);
+}
+
+bool SessionRunner::typingIntoField() {
+    return viewer_.engine().pointerPresses().focused() != nullptr;
 }
 
 void SessionRunner::snapshot(std::string_view path) {

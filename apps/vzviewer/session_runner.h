@@ -54,6 +54,12 @@ class SessionRunner {
     void pointerTo(vz::Vec2 at, std::optional<bool> primaryDown = {});
     void scrollBy(float delta);
     void pressKey(std::string_view name);
+    // A press and a release of the primary button at a point, seen in two frames.
+    void clickAt(vz::Vec2 at);
+    // Characters for the focused text field, exactly as given.
+    void typeText(std::string_view text);
+    // An interface text field has the focus: keys are for it.
+    bool typingIntoField();
     // One frame of dt seconds, as the frame lines step them.
     void stepFrame(float dt);
 
@@ -88,6 +94,7 @@ class SessionRunner {
     void listCommands(std::string_view target);
     void touch(std::string_view args);
     void mouse(std::string_view args);
+    void click(std::string_view args);
     void snapshot(std::string_view path);
     void pan(std::string_view args);
     void view(std::string_view args);

@@ -67,7 +67,8 @@ Script lines ('#' starts a comment line; blank lines are ignored):
   dump <path-or-name>               print the object's state; a text with '/' is a path from
                                     the scene root, a bare name the first object of that name
                                     (inactive ones included); a particle system adds whether
-                                    it plays and emits, and its particle count
+                                    it plays and emits, and its particle count (and a toggle
+                                    or text field, their lines below)
   touch <id> <phase> <x> <y>        a touch event: finger id, phase (began, moved, stationary,
                                     ended or cancelled), screen position in pixels from the
                                     bottom-left corner
@@ -81,6 +82,11 @@ Script lines ('#' starts a comment line; blank lines are ignored):
                                     rays and screen-space canvases stay); from the next frame
                                     drawn (a snapshot draws one)
   view reset                        undo every pan: the picture of the scene's own camera
+  click <x> <y>                     the pointer moves there and the primary button goes down
+                                    and up: a press in the next frame, the release (and an
+                                    interface control's click) in the one after
+  type <text>                       the text after "type " as typed characters, for the
+                                    focused text field ("backspace" and "return" are keys)
   note <text>                       print "note: <text>" (say what the next lines show, such as
                                     a bad input sent on purpose)
   commands <object-or-type>         list what the object's components (or a component type)
@@ -120,6 +126,9 @@ Trace lines:
   particles playing=<0|1> emitting=<0|1> count=<n>
                                     after those of a particle system: whether it plays, emits,
                                     and how many particles live
+  toggle on=<0|1>                   after those of an interface toggle: whether it is on
+  field focused=<0|1> text=<text>   after those of an interface text field: whether it has
+                                    the focus, and what it holds
   note: <text>, commands: <line>    what note and commands lines print
 
 Error lines: each names the script line it comes from as "error: line <n>: ", whether the

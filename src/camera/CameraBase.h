@@ -20,6 +20,9 @@ class CameraBase : public vz::Component {
     vz::Ref<vz::Canvas> canvas;
     vz::Ref<vz::EventSystem> eventSystem;
 
+    // The interface test for the drag input beside it; false while canvas is unset.
+    bool pointerOverInterface() const { return canvas && CheckGuiRaycastObjects(); }
+
   protected:
     // More than one element of canvas lies under the pointer. A single hit does not count: a
     // full-screen background is always under it.

@@ -20,6 +20,7 @@
 #include "platform/texture_loader.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/ui_clicks.h"
 
 namespace vz {
 
@@ -58,6 +59,7 @@ Engine::Engine()
       renderHooks_(std::make_unique<RenderHooks>(*this)),
       physics_(std::make_unique<Physics>()),
       pointerEvents_(std::make_unique<PointerEvents>(*this)),
+      pointerPresses_(std::make_unique<PointerPresses>(*this)),
       sceneManager_(std::make_unique<SceneManager>(*this)) {}
 
 Engine::~Engine() {
@@ -498,6 +500,7 @@ void Engine::step(float dt) {
     input_->beginFrame();
     runStarts();
     pointerEvents_->update();
+    pointerPresses_->update();
     runUpdates(false);
     resumeRoutines();
     tweens_->advance(time_->deltaTime, time_->unscaledDeltaTime);

@@ -7,7 +7,8 @@
 //  2. time advances (scaled and unscaled delta, frame counter), input fed since the last frame
 //     takes effect;
 //  3. start() of components enabled since the last frame, then the interface's pointer-enter
-//     and pointer-exit events (platform/pointer_events.h);
+//     and pointer-exit events (platform/pointer_events.h), then its presses, clicks and typing
+//     (platform/ui_clicks.h);
 //  4. update();
 //  5. routines resume;
 //  6. tweens advance, in creation order;
@@ -38,6 +39,7 @@ class Input;
 class Log;
 class Physics;
 class PointerEvents;
+class PointerPresses;
 class Preferences;
 class RenderHooks;
 class Rig;
@@ -79,6 +81,7 @@ class Engine {
     TextureLoader& textureLoader() { return *textureLoader_; }
     RenderHooks& renderHooks() { return *renderHooks_; }
     Physics& physics() { return *physics_; }
+    PointerPresses& pointerPresses() { return *pointerPresses_; }
     // Routines started and not yet ended, over every component.
     size_t liveRoutines() const;
 
@@ -227,6 +230,7 @@ class Engine {
     std::unique_ptr<RenderHooks> renderHooks_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<PointerEvents> pointerEvents_;
+    std::unique_ptr<PointerPresses> pointerPresses_;
     FrameRenderer* renderer_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed

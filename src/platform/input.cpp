@@ -20,6 +20,11 @@ void Input::pressKey(std::string_view key) {
     pending_.emplace(key);
 }
 
+void Input::typeText(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    pendingText_.append(text);
+}
+
 void Input::touch(int fingerId, TouchPhase phase, Vec2 position) {
     push({Kind::Touch, fingerId, phase, position, 0});
 }
@@ -76,6 +81,8 @@ void Input::beginFrame() {
         std::lock_guard lock(mutex_);
         down_.swap(pending_);
         pending_.clear();
+        typed_.swap(pendingText_);
+        pendingText_.clear();
         events.swap(events_);
     }
     startFrameState();

@@ -33,6 +33,8 @@ class Input {
     // Host side, any thread.
     // A key went down ("p", "m", "escape": lower-case names).
     void pressKey(std::string_view key);
+    // Characters typed (UTF-8); the focused text field takes them.
+    void typeText(std::string_view text);
     void touch(int fingerId, TouchPhase phase, Vec2 position);
     void mouseMove(Vec2 position);
     // A button outside 0..2 is ignored.
@@ -43,6 +45,8 @@ class Input {
     // Frame side.
     // True during the frame after the key went down.
     bool getKeyDown(std::string_view key) const { return down_.count(key) > 0; }
+    // What was typed since the last frame, in order.
+    const std::string& typedText() const { return typed_; }
     // Touches in the order they began.
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // Aborts with IndexOutOfRange past the last touch.
@@ -88,6 +92,8 @@ class Input {
     std::vector<Event> events_;
     std::vector<Event> applying_;  // the events beginFrame() took from events_
     std::set<std::string, std::less<>> down_;
+    std::string pendingText_;
+    std::string typed_;
 
     std::vector<Touch> touches_;
     std::vector<Vec2> touchStart_;  // each touch's position at the start of the frame

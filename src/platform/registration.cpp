@@ -9,13 +9,14 @@
 #include "platform/registry.h"
 #include "platform/rig.h"
 #include "platform/ui.h"
+#include "platform/ui_controls.h"
 
 namespace vz {
 
 void registerPlatformTypes() {
-    registerTypes<Image, Text, Toggle, Canvas, EventSystem, VirtualCamera, CameraBrain, Animator,
-                  FXAA, Antialiasing, MeshRenderer, Camera, BoxCollider, SphereCollider,
-                  CapsuleCollider, MeshCollider, ParticleSystem>();
+    registerTypes<Image, Text, Toggle, Button, InputField, Canvas, EventSystem, VirtualCamera,
+                  CameraBrain, Animator, FXAA, Antialiasing, MeshRenderer, Camera, BoxCollider,
+                  SphereCollider, CapsuleCollider, MeshCollider, ParticleSystem>();
 }
 
 }  // namespace vz

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "platform/ui_controls.h"
 
 namespace vz {
 
@@ -30,7 +31,8 @@ TypeBuilder<T>& graphicFields(TypeBuilder<T>& t) {
 
 VZ_REGISTER(Image, "Image", graphicFields(t).field("sprite", &Image::sprite))
 VZ_REGISTER(Text, "Text", graphicFields(t).field("text", &Text::text))
-VZ_REGISTER(Toggle, "Toggle", t.field("isOn", &Toggle::isOn_))
+VZ_REGISTER(Toggle, "Toggle", selectableFields(t).field("isOn", &Toggle::isOn_);
+            VZ_FIELDS(t, graphic))
 VZ_REGISTER(Canvas, "Canvas",
             VZ_FIELDS(t, sortingOrder, behindScene, worldSpace, size, worldCamera))
 VZ_REGISTER(EventSystem, "EventSystem", (void)t)
@@ -56,11 +58,16 @@ Tween Graphic::tweenAlpha(float to, float duration) {
 void Toggle::setIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;
+    showState();
     // A listener may add listeners or destroy owners; work on what was registered now.
     std::erase_if(listeners_, [](const Listener& l) { return !l.owner; });
     const std::vector<Listener> current = listeners_;
     for (const Listener& l : current)
         if (l.owner) engine().guard("Toggle.onValueChanged", [&] { l.fn(on); });
+}
+
+void Toggle::showState() {
+    if (Image* g = graphic.get()) g->setEnabled(isOn_);
 }
 
 void Toggle::addValueChangedListener(const Lifetime& owner, ValueChanged listener) {

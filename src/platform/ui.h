@@ -62,16 +62,53 @@ class Text : public Graphic {
     std::string text;
 };
 
-// An on/off switch on a canvas; an image beside it on the object shows it. Its value changes
-// only through setIsOn; the scene's "isOn" is the starting value and raises nothing.
-class Toggle : public Component {
+// An element the pointer presses and clicks (the press pass, platform/ui_clicks.h). It tints its
+// graphic while the pointer is over it or presses it; a click is a press and a release over the
+// same element. A control that is not interactable ignores presses.
+class Selectable : public Component {
+  public:
+    bool interactable = true;
+    Ref<Image> targetGraphic;  // tinted by the looks; unset: none
+    Color normalColor = Color::white();
+    Color highlightedColor{0.85f, 0.9f, 1, 1};
+    Color pressedColor{0.6f, 0.68f, 0.8f, 1};
+
+    bool isHovered() const { return hovers_ > 0; }
+    bool isPressed() const { return presses_ > 0; }
+
+    // Press pass: one pointer went down over it, or came up after going down over it.
+    void pointerDown();
+    void pointerUp();
+    // A finished click; what it does is the control's.
+    virtual void click() {}
+
+    void onPointerEnter() override;
+    void onPointerExit() override;
+
+  protected:
+    Selectable() = default;
+    // A copy is neither hovered nor pressed.
+    Selectable(const Selectable& other);
+
+  private:
+    void showLook();
+
+    int hovers_ = 0;  // pointers over it; each pointer enters and leaves on its own
+    int presses_ = 0;
+};
+
+// An on/off switch on a canvas; graphic (a check mark) shows while it is on. A click flips it;
+// the scene's "isOn" is the starting value and raises nothing.
+class Toggle : public Selectable {
     VZ_COMPONENT(Toggle)
   public:
     using ValueChanged = std::function<void(bool isOn)>;
 
+    Ref<Image> graphic;
+
     Toggle() = default;
     // A copy starts without listeners: those belong to the original's neighbours.
-    Toggle(const Toggle& other) : Component(other), isOn_(other.isOn_) {}
+    Toggle(const Toggle& other) : Selectable(other), graphic(other.graphic), isOn_(other.isOn_) {}
 
     bool isOn() const { return isOn_; }
     // A different value raises value-changed: listeners in the order added, each failure
@@ -79,12 +116,17 @@ class Toggle : public Component {
     void setIsOn(bool on);
     // Dropped once owner is destroyed.
     void addValueChangedListener(const Lifetime& owner, ValueChanged listener);
+    void click() override { setIsOn(!isOn_); }
+
+  protected:
+    void onEnable() override { showState(); }
 
   private:
     struct Listener {
         Ref<const Lifetime> owner;
         ValueChanged fn;
     };
+    void showState();
 
     bool isOn_ = true;
     std::vector<Listener> listeners_;

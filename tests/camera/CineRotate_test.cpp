@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "camera/CameraBase.h"
 #include "camera/OrbitRig.h"
 #include "camera/vzapp/CineRotate.h"
+#include "platform/display.h"
 #include "platform/input.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -62,6 +65,31 @@ TYPED_TEST(CineRotateTest, OnlyASingleFingerOrTheHeldPrimaryButtonTurnsTheView) 
         EXPECT_FLOAT_EQ(this->view1->pan.value - before, g.turn);
         EXPECT_FLOAT_EQ(this->view1->tilt.value, 0);
         this->release(g);
+    }
+}
+
+// The interface test of the CameraBase beside it: a button on a panel (two elements) stops the
+// drag, the panel's bare backdrop (one) does not, as for the look-around cameras.
+TYPED_TEST(CineRotateTest, ADragOverTheInterfaceTurnsNothing) {
+    this->engine().display().setResolution(1000, 500, true);
+    vz::Object& ui = this->make("UI");
+    auto& canvas = ui.template addComponent<vz::Canvas>();
+    auto& backdrop = this->make("Panel", &ui).template addComponent<vz::Image>();
+    backdrop.anchorMax = {0.5f, 1};
+    auto& button = this->make("Button", &backdrop.object()).template addComponent<vz::Image>();
+    button.anchorMax = {0.25f, 1};
+    this->rig.template addComponent<CameraBase>().canvas = &canvas;
+    const Gesture mouse = kGestures[2];
+    for (auto [x, turn] : {std::pair{-80.0f, 0.0f}, std::pair{200.0f, 50.0f}}) {
+        SCOPED_TRACE(x);
+        this->input().mouseMove({x + 100, 100});
+        this->input().mouseButton(0, true);
+        this->frame();
+        const float before = this->view1->pan.value;
+        this->input().mouseMove({x + 200, 100});
+        this->frame();
+        EXPECT_FLOAT_EQ(this->view1->pan.value - before, turn);
+        this->release(mouse);
     }
 }
 

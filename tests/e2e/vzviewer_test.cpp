@@ -544,7 +544,7 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
     ASSERT_FALSE(r.out.empty());
     for (const std::string& line : r.out)
         EXPECT_THAT(line, MatchesRegex("\\[[0-9]+\\] ((host|activity|log|error|note): |node |aim "
-                                       "|image |text |particles ).*"));
+                                       "|image |text |particles |toggle |field ).*"));
     EXPECT_THAT(r.out, Contains(HasSubstr("host: VR:Demo:DoorSettled:DoorLF")));
     EXPECT_THAT(r.out, Contains(HasSubstr("error: line ")));
     // The sample's path is relative to the script's folder, not to the working directory.
@@ -581,6 +581,23 @@ TEST(VzviewerExecutable, DemoScriptRunsToTheEndInTraceFormat) {
         Contains(HasSubstr(
             "node Vehicle/HingeLF/DoorLF/DoorPanelLF/HandleLF active=1 pos=0.8,-0.05,0.065")));
     EXPECT_THAT(r.out, Contains(HasSubstr("node Hotspots/OutsideButtons active=0")));
+    // The test panel driven by clicks: the typed texts reach the door and the window, the lamp
+    // button is on with its lamps, and the outside view's aim has not moved.
+    EXPECT_THAT(r.out, Contains(HasSubstr("host: SceneLoader:loaded:Gen2TestPanel")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("field focused=0 text=1")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("field focused=0 text=40")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("node Vehicle/Lamps/DippedLights_0 active=1")));
+    EXPECT_THAT(r.out, Contains(HasSubstr("toggle on=1")));
+    EXPECT_THAT(r.out,
+                Contains(HasSubstr("node Vehicle/HingeLF/DoorLF active=1 pos=0,0,0 rot=0,0,60")));
+    EXPECT_THAT(r.out,
+                Contains(HasSubstr(
+                    "node Vehicle/HingeLF/DoorLF/DoorPanelLF/WindowLF active=1 pos=0.5,0.11,0")));
+    const auto lastAim = std::find_if(r.out.rbegin(), r.out.rend(), [](const std::string& l) {
+        return l.find("] aim ") != std::string::npos;
+    });
+    ASSERT_NE(lastAim, r.out.rend());
+    EXPECT_THAT(*lastAim, HasSubstr("aim h=20 v=12 dist=8 fov=35 prio=12 live=1"));
 }
 
 TEST(VzviewerExecutable, DumpOfAnInterfaceImageAddsItsColourAndSprite) {

@@ -140,8 +140,8 @@ Value::Members lightFields(const Gen1Vehicle& v) {
 
 }  // namespace
 
-void addGen1Showroom(Package& pkg) {
-    SceneGraph& scene = pkg.addScene("Gen1Showroom");
+Gen1Scene addGen1Showroom(Package& pkg, const std::string& name) {
+    SceneGraph& scene = pkg.addScene(name);
     scene.describe(kDescription);
     SceneNode& api =
         scene.add("APIControl").tag("APIcontrol").note("first-generation command surface");
@@ -188,6 +188,7 @@ void addGen1Showroom(Package& pkg) {
     addOrbitAndZoom(*rig.root, ui, "");
     addSeatLookAround(*rig.root, ui);
     addGen1Surroundings(pkg, scene, {api, physics, v, lightFields(v)});
+    return {&scene, ui, v, hotspots, NodeList(rig.views.begin(), rig.views.end())};
 }
 
 }  // namespace samples

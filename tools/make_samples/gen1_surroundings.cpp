@@ -78,7 +78,9 @@ Value texture(const char* name) {
     return Value::Members{{"texture", name}};
 }
 
+// Once per package: a second scene built as the showroom shares them.
 void addLooks(Package& pkg) {
+    if (pkg.hasMaterial(kWeathers[0].name)) return;
     for (const Look& w : kWeathers) pkg.addMaterial({w.name, w.colour, 0, 1, {}, true, nullptr});
     pkg.addSprite("SkyDay", kSkyPicture, kSkyPicture,
                   skyPicture({0.35f, 0.6f, 0.9f, 1}, {0.85f, 0.9f, 0.95f, 1}, false));

@@ -196,8 +196,8 @@ Value::Members lightFields(const Gen2Vehicle& v) {
 
 }  // namespace
 
-void addGen2Showroom(Package& pkg) {
-    SceneGraph& scene = pkg.addScene("Gen2Showroom");
+Gen2Scene addGen2Showroom(Package& pkg, const std::string& name) {
+    SceneGraph& scene = pkg.addScene(name);
     scene.describe(kDescription);
     SceneNode& api = scene.add("APIControl").note("second-generation command surface");
     scene.add("SceneLoader").note("scene loader").with("SceneLoader");
@@ -253,6 +253,7 @@ void addGen2Showroom(Package& pkg) {
         .with("VZAPP_CamRigTransitions",
               {{"virtualCameras",
                 field::nodes(std::vector{rig.view1, rig.transition1, rig.transition2})}});
+    return {&scene, &api, &light, ui, v};
 }
 
 }  // namespace samples

@@ -28,6 +28,7 @@ class Package {
     explicit Package(std::string fileName) : fileName_(std::move(fileName)) {}
 
     void addMaterial(const MaterialDesc& material);
+    bool hasMaterial(const std::string& name) const { return materials_.count(name) > 0; }
     // Meshes of one shape and material are made once and shared; the first name sticks.
     int box(const std::string& meshName, const std::string& material, vz::Vec3 size,
             vz::Vec3 center = {});

@@ -11,7 +11,8 @@
 namespace samples {
 
 struct Interface {
-    const SceneNode *canvas, *background, *mask;
+    SceneNode* canvas;  // a test panel adds to it
+    const SceneNode *background, *mask;
 };
 
 void addShowroomFloor(Package& pkg, SceneGraph& scene);

@@ -4,6 +4,7 @@
 #include "gen1_showroom.h"
 #include "gen2_showroom.h"
 #include "loader_test_scene.h"
+#include "test_panels.h"
 #include "web_showroom.h"
 
 namespace samples {
@@ -142,6 +143,8 @@ Package makeVehiclePackage() {
     addLoaderTest(pkg);
     addGen1Showroom(pkg);
     addWebShowroom(pkg);
+    addGen2TestPanel(pkg);
+    addGen1TestPanel(pkg);
     return pkg;
 }
 

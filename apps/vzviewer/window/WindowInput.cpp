@@ -1,6 +1,7 @@
 #include "vzviewer/window/WindowInput.h"
 
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cctype>
@@ -57,6 +58,7 @@ void WindowInput::button(const XButtonEvent& event, bool down) {
 
 // Key names are the X key names in lower case: "p", "space", "left". The window keeps its own.
 WindowAction WindowInput::key(XKeyEvent event) {
+    if (typeIntoField(event)) return WindowAction::Pass;
     const char* name = XKeysymToString(XLookupKeysym(&event, 0));
     if (!name) return WindowAction::Pass;
     std::string lower(name);
@@ -78,6 +80,23 @@ void WindowInput::motion(vz::Vec2 at) {
         panFrom_ = at;
     }
     runner_.pointerTo(at);
+}
+
+// Escape still leaves. X gives Latin-1 for the other characters: ASCII only is typed.
+bool WindowInput::typeIntoField(XKeyEvent& event) {
+    if (!runner_.typingIntoField()) return false;
+    char text[8];
+    KeySym sym = NoSymbol;
+    const int length = XLookupString(&event, text, sizeof text, &sym, nullptr);
+    if (sym == XK_Escape) return false;
+    if (sym == XK_BackSpace) {
+        runner_.pressKey("backspace");
+    } else if (sym == XK_Return || sym == XK_KP_Enter) {
+        runner_.pressKey("return");
+    } else if (length == 1 && text[0] >= 0x20 && text[0] < 0x7f) {
+        runner_.typeText(std::string_view(text, 1));
+    }
+    return true;
 }
 
 void WindowInput::resize(const XConfigureEvent& event) {

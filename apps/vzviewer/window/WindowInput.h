@@ -26,6 +26,8 @@ class WindowInput {
     void button(const XButtonEvent& event, bool down);
     void motion(vz::Vec2 at);
     WindowAction key(XKeyEvent event);
+    // While an interface text field has the focus, keys type into it; false: not for it.
+    bool typeIntoField(XKeyEvent& event);
     void resize(const XConfigureEvent& event);
     // X counts from the top-left corner, y down; input from the bottom-left, y up.
     vz::Vec2 toScreen(int x, int y) const;
