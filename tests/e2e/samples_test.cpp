@@ -20,6 +20,7 @@
 #include "platform/loader/gltf.h"
 #include "platform/loader/gltf_json.h"
 #include "platform/loader/gltf_problems.h"
+#include "support/own_program.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ TEST(Samples, GeneratorReproducesCommittedFiles) {
         fs::path(::testing::TempDir()) / ("vz_samples_" + std::to_string(getpid()));
     fs::remove_all(out);
     fs::create_directories(out / "samples");
-    const RunResult r = run(quoted(MAKE_SAMPLES_PATH) + " " + quoted(out / "samples") + " " +
-                            quoted(out / "samples.md"));
+    const RunResult r = run(vztest::programCommand(MAKE_SAMPLES_PATH) + " " +
+                            quoted(out / "samples") + " " + quoted(out / "samples.md"));
     ASSERT_EQ(r.status, 0) << r.output;
 
     const char* hint =
@@ -114,7 +115,7 @@ TEST(Samples, KhronosValidatorReportsNoErrors) {
 TEST(Samples, PackageCheckFindsNothingToReport) {
     ASSERT_FALSE(packages().empty());
     for (const fs::path& p : packages()) {
-        const RunResult r = run(quoted(VZVIEWER_PATH) + " --check " + quoted(p));
+        const RunResult r = run(vztest::programCommand(VZVIEWER_PATH) + " --check " + quoted(p));
         EXPECT_EQ(r.status, 0) << p;
         EXPECT_EQ(r.output,
                   "warning: scene \"LoaderTest\": no usable camera: it draws nothing (declare a "

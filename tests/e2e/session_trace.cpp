@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/own_program.h"
 #include "support/temp_folder.h"
 
 namespace vztest {
@@ -40,7 +41,7 @@ std::vector<std::string> runSession(const std::string& script) {
     const std::string out = (folder.path() / "trace.out").string();
     std::ofstream(in) << script;
     const std::string command =
-        std::string("'") + VZVIEWER_PATH + "' --strict '" + in + "' >'" + out + "' 2>/dev/null";
+        vztest::programCommand(VZVIEWER_PATH) + " --strict '" + in + "' >'" + out + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::ifstream trace(out);
     std::vector<std::string> lines;

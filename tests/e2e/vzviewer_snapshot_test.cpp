@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/image_compare.h"
+#include "support/own_program.h"
 #include "support/renderer_required.h"
 #include "support/temp_folder.h"
 
@@ -79,8 +80,8 @@ std::string script(const fs::path& folder, const std::string& text) {
 // Runs vzviewer with args (shell words) and no input; prefix goes before the command.
 Outcome runViewer(const fs::path& folder, const std::string& args, const std::string& prefix = "") {
     fs::path out = folder / "out.txt", err = folder / "err.txt";
-    std::string command = prefix + quoted(VZVIEWER_PATH) + " " + args + " </dev/null >" +
-                          quoted(out) + " 2>" + quoted(err);
+    std::string command = prefix + vztest::programCommand(VZVIEWER_PATH) + " " + args +
+                          " </dev/null >" + quoted(out) + " 2>" + quoted(err);
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, linesOf(out), textOf(err)};
 }
@@ -187,13 +188,16 @@ class WindowProcess {
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string path = VZVIEWER_PATH, window = "--window", session = scriptPath.string();
-        char* argv[] = {path.data(), window.data(), session.data(), nullptr};
-        int failed = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ);
+        std::vector<std::string> words = vztest::programArgv(VZVIEWER_PATH);
+        words.insert(words.end(), {"--window", scriptPath.string()});
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        int failed = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[0]);
         input_ = fds[1];
-        if (failed) throw std::runtime_error("cannot start " + path);
+        if (failed) throw std::runtime_error("cannot start " + words.front());
     }
     ~WindowProcess() {
         closeInput();

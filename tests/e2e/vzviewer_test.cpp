@@ -18,6 +18,7 @@
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/time.h"
+#include "support/own_program.h"
 #include "vzviewer/SessionRecorder.h"
 #include "vzviewer/demo_scene.h"
 #include "vzviewer/session_runner.h"
@@ -531,7 +532,7 @@ std::string slurp(const std::string& path) {
 Outcome runViewer(const std::string& args, const std::string& input = "") {
     std::string in = testFile("in.txt"), out = testFile("out.txt"), err = testFile("err.txt");
     std::ofstream(in) << input;
-    std::string command = std::string("'") + VZVIEWER_PATH + "' " + args + " <'" + in + "' >'" +
+    std::string command = vztest::programCommand(VZVIEWER_PATH) + " " + args + " <'" + in + "' >'" +
                           out + "' 2>'" + err + "'";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, linesOf(slurp(out)), slurp(err)};

@@ -9,7 +9,11 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64;-L;/usr/aarch64-linux-gnu)
+# The programs run with the loader of Debian's arm64 libc6 (/lib/ld-linux-aarch64.so.1), not the
+# cross compiler's (/usr/aarch64-linux-gnu/lib): that one finds the arm64 libc.so.6 through the
+# host's ld.so.cache, a different glibc build from itself, and such a process hangs at its first
+# thread (docs/android.md, "ARM64").
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64;-L;/)
 
 set(VZ_ARM64_DEPS "" CACHE PATH "arm64 packages unpacked for the cross build")
 set(CMAKE_FIND_ROOT_PATH ${VZ_ARM64_DEPS}/usr /usr/aarch64-linux-gnu /usr)
