@@ -3,6 +3,8 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
+#include "platform/environment.h"
+#include "platform/light.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
 #include "platform/post_pass.h"
@@ -15,7 +17,7 @@ namespace vz {
 void registerPlatformTypes() {
     registerTypes<Image, Text, Toggle, Canvas, EventSystem, VirtualCamera, CameraBrain, Animator,
                   FXAA, Antialiasing, MeshRenderer, Camera, BoxCollider, SphereCollider,
-                  CapsuleCollider, MeshCollider, ParticleSystem>();
+                  CapsuleCollider, MeshCollider, ParticleSystem, Light, Environment>();
 }
 
 }  // namespace vz

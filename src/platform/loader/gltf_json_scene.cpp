@@ -175,6 +175,8 @@ void readNode(JsonWalker& w, od::value v, Node& n) {
             w.realList(f, n.weights);
         else if (k == "extras")
             extrasVz(w, f, [&](od::value vz) { n.vz = w.rawJson(vz); });
+        else if (k == "extensions")
+            readNodeExtensions(w, f, n);
     });
 }
 

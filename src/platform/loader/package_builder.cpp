@@ -6,6 +6,7 @@
 #include "platform/loader/gltf_json.h"
 #include "platform/loader/gltf_problems.h"
 #include "platform/loader/package.h"
+#include "platform/loader/package_lights.h"
 #include "platform/mesh_renderer.h"
 #include "platform/parse.h"
 #include "platform/suggest.h"
@@ -144,6 +145,7 @@ struct Package::SceneBuild::State : FieldContext {
         if (!o) return;
         const gltf::Node& n = doc.nodes[size_t(node)];
         MeshRenderer* renderer = n.mesh == gltf::kNone ? nullptr : &addRenderer(*o, n.mesh);
+        if (n.light != gltf::kNone) addPunctualLight(*o, doc.lights[size_t(n.light)]);
         const Value* list = extras[size_t(node)].member("components");
         if (!list || !list->asArray()) return;  // a wrong type was reported with the node
         const auto& entries = *list->asArray();

@@ -1,6 +1,7 @@
 # The Filament backend of the renderer layer: links the library, and compiles the materials with matc into
 # byte lists that MaterialPackages.cpp embeds, so that no material file has to be found at run
-# time. The transparent surface variant is the opaque source with its blending switched; the
+# time. The transparent surface variant is the opaque source with its blending switched (and its
+# back faces drawn first); the
 # world-space canvases' material is the overlay one placed in the scene and depth-tested; the
 # additive particle material is the blended one with its blending switched and its coverage
 # following its brightness.
@@ -11,7 +12,8 @@ set(VZ_MATERIAL_SOURCE ${CMAKE_SOURCE_DIR}/src/render/filament/materials)
 set(VZ_MATERIAL_OUT ${CMAKE_BINARY_DIR}/render_materials)
 file(MAKE_DIRECTORY ${VZ_MATERIAL_OUT})
 file(READ ${VZ_MATERIAL_SOURCE}/lit.mat VZ_LIT_SOURCE)
-string(REPLACE "blending : opaque" "blending : transparent" VZ_LIT_SOURCE "${VZ_LIT_SOURCE}")
+string(REPLACE "blending : opaque" "blending : transparent,\n    transparency : twoPassesTwoSides"
+  VZ_LIT_SOURCE "${VZ_LIT_SOURCE}")
 string(REPLACE "name : vz_lit" "name : vz_lit_transparent" VZ_LIT_SOURCE "${VZ_LIT_SOURCE}")
 file(CONFIGURE OUTPUT ${VZ_MATERIAL_OUT}/lit_transparent.mat CONTENT "${VZ_LIT_SOURCE}" @ONLY)
 file(READ ${VZ_MATERIAL_SOURCE}/overlay.mat VZ_WORLD_SOURCE)
