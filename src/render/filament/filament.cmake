@@ -20,6 +20,14 @@ file(READ ${VZ_MATERIAL_SOURCE}/overlay.mat VZ_WORLD_SOURCE)
 string(REPLACE "vertexDomain : device" "vertexDomain : object" VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
 string(REPLACE "depthCulling : false" "depthCulling : true" VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
 string(REPLACE "name : vz_overlay" "name : vz_world_quad" VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
+# In the scene, quads blend in linear light, where the half-covered edges of a label's strokes
+# would look far lighter than on the screen's canvases, which blend as displayed: their coverage
+# is raised to match, and labels seen from a few metres read from a sharper mip level.
+string(REPLACE "texture(materialParams_image, getUV0())" "texture(materialParams_image, getUV0(), -1.0)"
+  VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
+string(REPLACE "material.baseColor = vec4(colour.rgb * colour.a, colour.a)"
+  "colour.a = 1.0 - pow(1.0 - colour.a, 2.2);\n        material.baseColor = vec4(colour.rgb * colour.a, colour.a)"
+  VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
 file(CONFIGURE OUTPUT ${VZ_MATERIAL_OUT}/world.mat CONTENT "${VZ_WORLD_SOURCE}" @ONLY)
 file(READ ${VZ_MATERIAL_SOURCE}/particle.mat VZ_PARTICLE_SOURCE)
 string(REPLACE "blending : transparent" "blending : add" VZ_PARTICLE_SOURCE "${VZ_PARTICLE_SOURCE}")
