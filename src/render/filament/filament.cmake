@@ -22,9 +22,7 @@ string(REPLACE "depthCulling : false" "depthCulling : true" VZ_WORLD_SOURCE "${V
 string(REPLACE "name : vz_overlay" "name : vz_world_quad" VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
 # In the scene, quads blend in linear light, where the half-covered edges of a label's strokes
 # would look far lighter than on the screen's canvases, which blend as displayed: their coverage
-# is raised to match, and labels seen from a few metres read from a sharper mip level.
-string(REPLACE "texture(materialParams_image, getUV0())" "texture(materialParams_image, getUV0(), -1.0)"
-  VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
+# is raised to match.
 string(REPLACE "material.baseColor = vec4(colour.rgb * colour.a, colour.a)"
   "colour.a = 1.0 - pow(1.0 - colour.a, 2.2);\n        material.baseColor = vec4(colour.rgb * colour.a, colour.a)"
   VZ_WORLD_SOURCE "${VZ_WORLD_SOURCE}")
