@@ -121,6 +121,10 @@ struct Material {
     AlphaMode alphaMode = AlphaMode::Opaque;
     float alphaCutoff = 0.5f;
     bool doubleSided = false;
+    // KHR_materials_clearcoat: a clear lacquer over the surface.
+    bool clearcoat = false;
+    float clearcoatFactor = 0;
+    float clearcoatRoughnessFactor = 0;
     Value properties;  // extras.vz.properties as written; null when absent
 };
 
@@ -233,6 +237,7 @@ struct PunctualLight {
 };
 
 inline constexpr std::string_view kLightsExtension = "KHR_lights_punctual";
+inline constexpr std::string_view kClearcoatExtension = "KHR_materials_clearcoat";
 
 struct Document {
     Asset asset;

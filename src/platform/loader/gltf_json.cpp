@@ -24,12 +24,12 @@ void readAsset(JsonWalker& w, od::value v, Asset& a) {
     });
 }
 
-// Of the extensions only the punctual lights are implemented, so a file that cannot be shown
-// without another says so.
+// Of the extensions only punctual lights and clear coats are implemented, so a file that cannot
+// be shown without another says so.
 void readRequiredExtensions(JsonWalker& w, od::value v) {
     w.elements(v, [&](od::value e) {
         std::string name;
-        if (w.text(e, name) && name != kLightsExtension)
+        if (w.text(e, name) && name != kLightsExtension && name != kClearcoatExtension)
             w.problem("extension " + name + " is not supported");
     });
 }

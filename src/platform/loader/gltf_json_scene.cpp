@@ -214,6 +214,8 @@ void readMaterial(JsonWalker& w, od::value v, Material& m) {
             w.real(f, m.alphaCutoff);
         } else if (k == "doubleSided") {
             w.flag(f, m.doubleSided);
+        } else if (k == "extensions") {
+            readMaterialExtensions(w, f, m);
         } else if (k == "extras") {
             extrasVz(w, f, [&](od::value vz) {
                 w.members(vz, [&](std::string_view key, od::value e) {

@@ -1,5 +1,6 @@
-// Lights a package names through KHR_lights_punctual: each becomes a Light on its node's object;
-// a light that cannot be drawn is one problem at its place, and the rest of the package loads.
+// The glTF extensions the viewer draws. Lights a package names through KHR_lights_punctual: each
+// becomes a Light on its node's object; a light that cannot be drawn is one problem at its place,
+// and the rest of the package loads. KHR_materials_clearcoat: the material's clear coat.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/light.h"
 #include "platform/loader/package.h"
+#include "platform/material.h"
 #include "support/core_fixture.h"
 
 namespace {
@@ -44,6 +46,11 @@ class PackageLightsTest : public vztest::CoreTest {
     }
     ~PackageLightsTest() override { fs::remove_all(dir_); }
 
+    std::shared_ptr<vz::Package> load(const std::string& json) {
+        problems.clear();
+        std::ofstream(dir_ / "extensions.gltf") << json;
+        return vz::Package::load(dir_ / "extensions.gltf", problems);
+    }
     // Loads json and builds its scene afresh; problems holds what loading and building
     // reported.
     void build(const std::string& json) {
@@ -135,6 +142,22 @@ TEST_F(PackageLightsTest, ANodeNamingALightPastTheListIsAProblemAndGetsNone) {
                         "nodes[2].extensions.KHR_lights_punctual.light: index 2 out of range")));
     EXPECT_NE(lightOn("Key"), nullptr);
     EXPECT_EQ(lightOn("Lamp"), nullptr);
+}
+
+TEST_F(PackageLightsTest, AClearCoatBecomesTheMaterialsClearCoatProperties) {
+    auto package = load(R"({"asset": {"version": "2.0"},
+      "extensionsRequired": ["KHR_materials_clearcoat"],
+      "materials": [
+        {"name": "Paint", "extensions": {"KHR_materials_clearcoat":
+          {"clearcoatFactor": 1, "clearcoatRoughnessFactor": 0.05}}},
+        {"name": "Plain"}]})");
+    ASSERT_TRUE(package);
+    EXPECT_THAT(problems, IsEmpty());
+    const vz::Material* paint = package->material("Paint");
+    ASSERT_NE(paint, nullptr);
+    EXPECT_FLOAT_EQ(paint->getFloat("_ClearCoat"), 1);
+    EXPECT_FLOAT_EQ(paint->getFloat("_ClearCoatRoughness"), 0.05f);
+    EXPECT_EQ(package->material("Plain")->find("_ClearCoat"), nullptr);
 }
 
 }  // namespace

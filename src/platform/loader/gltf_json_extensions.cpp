@@ -1,6 +1,7 @@
-// The KHR_lights_punctual extension: the document's lights, and the light a node carries. A
-// light that cannot be drawn (no or an unknown type, a negative intensity or range, cone angles
-// out of order) is reported at its place and left out; the rest of the file reads on.
+// The extensions the viewer draws. KHR_lights_punctual: the document's lights, and the light a
+// node carries; a light that cannot be drawn (no or an unknown type, a negative intensity or
+// range, cone angles out of order) is reported at its place and left out, and the rest of the
+// file reads on. KHR_materials_clearcoat: a material's clear coat strength and roughness.
 #include <algorithm>
 #include <numbers>
 
@@ -76,6 +77,19 @@ void readNodeExtensions(JsonWalker& w, od::value v, Node& n) {
         if (k != kLightsExtension) return;
         w.members(f, [&](std::string_view key, od::value light) {
             if (key == "light") w.index(light, n.light);
+        });
+    });
+}
+
+void readMaterialExtensions(JsonWalker& w, od::value v, Material& m) {
+    w.members(v, [&](std::string_view k, od::value f) {
+        if (k != kClearcoatExtension) return;
+        m.clearcoat = true;
+        w.members(f, [&](std::string_view key, od::value value) {
+            if (key == "clearcoatFactor")
+                w.real(value, m.clearcoatFactor);
+            else if (key == "clearcoatRoughnessFactor")
+                w.real(value, m.clearcoatRoughnessFactor);
         });
     });
 }
