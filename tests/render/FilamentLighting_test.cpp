@@ -93,9 +93,9 @@ TEST_F(FilamentLightingTest, UnusableLightsAndEnvironmentValuesAreOneErrorLineEa
     next();
     const vz::Pixels after = next();
     EXPECT_THAT(errors(),
-                ElementsAre("renderer: light \"BadLamp\": intensity -1.000000 is not a finite "
+                ElementsAre("renderer: light \"BadLamp\": intensity -1 is not a finite "
                             "number of 0 or more; not drawn",
-                            "renderer: environment \"Studio\": exposure 0.000000 is not a finite "
+                            "renderer: environment \"Studio\": exposure 0 is not a finite "
                             "number above 0; the default used"));
     EXPECT_TRUE(lighting().keyLightShown());
     EXPECT_EQ(vztest::compareImages(before, after, kLevels).differing, 0);

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/light.h"
 #include "platform/log.h"
+#include "platform/parse.h"
 
 namespace vz {
 
@@ -21,7 +22,7 @@ constexpr float kDegrees = std::numbers::pi_v<float> / 180;
 // Why a light cannot be drawn as it stands; empty when it can.
 std::string fault(const Light& l) {
     if (!std::isfinite(l.intensity) || l.intensity < 0)
-        return "intensity " + std::to_string(l.intensity) + " is not a finite number of 0 or more";
+        return "intensity " + formatFloat(l.intensity) + " is not a finite number of 0 or more";
     if (!std::isfinite(l.color.r) || !std::isfinite(l.color.g) || !std::isfinite(l.color.b) ||
         std::min({l.color.r, l.color.g, l.color.b}) < 0)
         return "its colour has a negative or non-finite channel";
@@ -29,8 +30,8 @@ std::string fault(const Light& l) {
     if (l.type == LightType::Spot &&
         !(l.outerConeAngle > 0 && l.outerConeAngle <= 90 && l.innerConeAngle >= 0 &&
           l.innerConeAngle < l.outerConeAngle))
-        return "its cone angles (inner " + std::to_string(l.innerConeAngle) + ", outer " +
-               std::to_string(l.outerConeAngle) + ") are not 0 <= inner < outer <= 90 degrees";
+        return "its cone angles (inner " + formatFloat(l.innerConeAngle) + ", outer " +
+               formatFloat(l.outerConeAngle) + ") are not 0 <= inner < outer <= 90 degrees";
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/environment.h"
 #include "platform/log.h"
+#include "platform/parse.h"
 
 namespace vz {
 
@@ -152,12 +153,11 @@ SceneLighting::Settings SceneLighting::settingsOf(const Engine& engine, Log& log
     if (std::isfinite(named->intensity) && named->intensity >= 0)
         s.intensity = named->intensity;
     else
-        why = "intensity " + std::to_string(named->intensity) +
-              " is not a finite number of 0 or more";
+        why = "intensity " + formatFloat(named->intensity) + " is not a finite number of 0 or more";
     if (std::isfinite(named->exposure) && named->exposure > 0)
         s.exposure = named->exposure;
     else if (why.empty())
-        why = "exposure " + std::to_string(named->exposure) + " is not a finite number above 0";
+        why = "exposure " + formatFloat(named->exposure) + " is not a finite number above 0";
     s.skybox = named->skybox;
     const std::string line = why.empty() ? std::string()
                                          : "renderer: environment \"" + named->object().path() +
