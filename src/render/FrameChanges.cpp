@@ -5,6 +5,8 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/environment.h"
+#include "platform/light.h"
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
@@ -16,7 +18,18 @@ namespace vz {
 namespace {
 
 // Marks where one kind of entry starts, so that entries of different kinds never read alike.
-enum class Tag : uint8_t { Renderer, Slot, Property, Camera, NoCamera, Overlay, World, Particles };
+enum class Tag : uint8_t {
+    Renderer,
+    Slot,
+    Property,
+    Light,
+    Environment,
+    Camera,
+    NoCamera,
+    Overlay,
+    World,
+    Particles
+};
 
 }  // namespace
 
@@ -77,31 +90,53 @@ void FrameChanges::visit(const Object& object, const Affine& parent) {
     if (!object.activeSelf()) return;
     const Affine world = parent.then(object);
     for (const auto& component : object.components()) {
-        const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
-        if (!renderer || !renderer->enabled() || object.destroying()) continue;
-        add(Tag::Renderer);
-        add(world.x), add(world.y), add(world.z), add(world.t);
-        const Mesh* mesh = renderer->mesh.get();
-        addIdentity(mesh ? mesh->lifeToken() : nullptr);
-        for (const Ref<Material>& slot : renderer->materials) {
-            add(Tag::Slot);
-            const Material* material = slot.get();
-            addIdentity(material ? material->lifeToken() : nullptr);
-            if (!material) continue;
-            for (const auto& [name, value] : material->properties()) {
-                add(Tag::Property);
-                add(name.size());
-                const auto* bytes = reinterpret_cast<const std::byte*>(name.data());
-                now_.insert(now_.end(), bytes, bytes + name.size());
-                add(value.index());
-                if (const Color* c = std::get_if<Color>(&value)) add(*c);
-                if (const float* f = std::get_if<float>(&value)) add(*f);
-                if (const auto* t = std::get_if<std::shared_ptr<Texture>>(&value))
-                    addTexture(t->get());
-            }
-        }
+        if (!component->enabled() || object.destroying()) continue;
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get()))
+            addRenderer(*renderer, world);
+        else if (const auto* light = dynamic_cast<const Light*>(component.get()))
+            addLight(*light, world);
+        else if (const auto* environment = dynamic_cast<const Environment*>(component.get()))
+            addEnvironment(*environment);
     }
     for (const Object* child : object.children()) visit(*child, world);
+}
+
+void FrameChanges::addRenderer(const MeshRenderer& renderer, const Affine& world) {
+    add(Tag::Renderer);
+    add(world.x), add(world.y), add(world.z), add(world.t);
+    const Mesh* mesh = renderer.mesh.get();
+    addIdentity(mesh ? mesh->lifeToken() : nullptr);
+    for (const Ref<Material>& slot : renderer.materials) {
+        add(Tag::Slot);
+        const Material* material = slot.get();
+        addIdentity(material ? material->lifeToken() : nullptr);
+        if (!material) continue;
+        for (const auto& [name, value] : material->properties()) {
+            add(Tag::Property);
+            add(name.size());
+            const auto* bytes = reinterpret_cast<const std::byte*>(name.data());
+            now_.insert(now_.end(), bytes, bytes + name.size());
+            add(value.index());
+            if (const Color* c = std::get_if<Color>(&value)) add(*c);
+            if (const float* f = std::get_if<float>(&value)) add(*f);
+            if (const auto* t = std::get_if<std::shared_ptr<Texture>>(&value)) addTexture(t->get());
+        }
+    }
+}
+
+// The scene's lights are drawn from their pose and every field.
+void FrameChanges::addLight(const Light& light, const Affine& world) {
+    add(Tag::Light);
+    add(&light);
+    add(world.x), add(world.y), add(world.z), add(world.t);
+    add(light.type), add(light.color), add(light.intensity), add(light.range);
+    add(light.innerConeAngle), add(light.outerConeAngle), add(light.castShadows);
+}
+
+void FrameChanges::addEnvironment(const Environment& environment) {
+    add(Tag::Environment);
+    add(&environment);
+    add(environment.intensity), add(environment.exposure), add(environment.skybox);
 }
 
 void FrameChanges::addCamera(const Camera* camera) {

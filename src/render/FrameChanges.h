@@ -19,6 +19,9 @@ namespace vz {
 
 class Camera;
 class Engine;
+class Environment;
+class Light;
+class MeshRenderer;
 class Object;
 struct OverlayQuad;
 struct ParticleBatch;
@@ -64,6 +67,9 @@ class FrameChanges {
     struct Affine;
     void addTexture(const Texture* texture);
     void visit(const Object& object, const Affine& parent);
+    void addRenderer(const MeshRenderer& renderer, const Affine& world);
+    void addLight(const Light& light, const Affine& world);
+    void addEnvironment(const Environment& environment);
 
     std::vector<std::byte> now_, drawn_;
     std::vector<std::shared_ptr<const void>> heldNow_, heldDrawn_;

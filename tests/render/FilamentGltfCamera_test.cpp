@@ -13,6 +13,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/loader/package.h"
+#include "platform/post_pass.h"
 #include "support/core_fixture.h"
 #include "support/image_compare.h"
 #include "support/sample_picture.h"
@@ -49,9 +50,13 @@ class FilamentGltfCameraTest : public vztest::SamplePictureTest {};
 TEST_F(FilamentGltfCameraTest, ShowsTheVehicleAsTheRigsCameraAtItsPlaceDoes) {
     open("Gen2Showroom", 320, 180, kDt);
     if (!renderer_) return;
-    const vz::Pixels rigView = frame();
     vz::Camera* rig = vz::Camera::main(viewer.engine());
     ASSERT_NE(rig, nullptr);
+    // The glTF camera's object has no anti-aliasing passes: compare with the rig's without them.
+    rig->object().getComponent<vz::FXAA>()->setEnabled(false);
+    rig->object().getComponent<vz::Antialiasing>()->setEnabled(false);
+    viewer.step(kDt);
+    const vz::Pixels rigView = frame();
 
     vztest::TempFolder folder("vz_gltf_camera_picture");
     const auto path = folder.path() / "tool.gltf";

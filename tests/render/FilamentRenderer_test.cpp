@@ -159,12 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                0.2f,
                {100, 60, 120, 80},
                2000},
-        // The head lamps are a few pixels at this size, on the vehicle's far end.
+        // The head lamps are a few pixels at this size, on the vehicle's far end, whose light
+        // paint the studio's end fill brightens.
         Change{"DippedLampsLightUp",
                [](vz::Viewer& v) { send(v, "CarLight", "OnDippedLights", "1"); },
                0.2f,
                {200, 60, 120, 80},
-               6},
+               2},
         Change{"MaskAtHalfAlphaDimsTheView",
                [](vz::Viewer& v) {
                    vz::Object* mask = v.engine().find("Mask");

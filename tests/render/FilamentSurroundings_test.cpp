@@ -90,9 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
              {{"APIControl", "SetAmbientColor 255,128,0"}},
              {{kCarSide, 700}},
              {kAboveTheCar, kBelowTheCar}},
+        // The upper part of the region is glass, which reflects the studio: what shows through
+        // it changes less than the paint below.
         Look{"AmbientStrength",
              {{"APIControl", "SetAmbientPow 0.5"}},
-             {{kCarSide, 700}},
+             {{kCarSide, 350}},
              {kAboveTheCar, kBelowTheCar}},
         // A strength of 0 adds nothing: the same picture.
         Look{"NoAmbient",

@@ -10,6 +10,8 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/environment.h"
+#include "platform/light.h"
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
@@ -65,6 +67,8 @@ class FrameChangesTest : public vztest::CoreTest {
     Object& vehicle = make("Vehicle");
     Object& body = make("Body", &vehicle);
     Object& helper = make("Helper");
+    vz::Light& lamp = make("Lamp").addComponent<vz::Light>();
+    vz::Environment& studio = make("Studio").addComponent<vz::Environment>();
     vz::Canvas& ui = make("UI").addComponent<vz::Canvas>();
     vz::Image& badge = make("Badge", &ui.object()).addComponent<vz::Image>();
     std::unique_ptr<vz::Material> paint = std::make_unique<vz::Material>("Paint");
@@ -141,6 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
              },
              true},
         Case{"TheMaterialIsDestroyed", [](FrameChangesTest& t) { t.paint.reset(); }, true},
+        Case{"ALightTurns",
+             [](FrameChangesTest& t) {
+                 t.lamp.object().setLocalRotation(vz::Quat::euler({10, 0, 0}));
+             },
+             true},
+        Case{"ALightDims", [](FrameChangesTest& t) { t.lamp.intensity = 0.5f; }, true},
+        Case{"ALightIsDisabled", [](FrameChangesTest& t) { t.lamp.setEnabled(false); }, true},
+        Case{"TheExposure", [](FrameChangesTest& t) { t.studio.exposure = 2; }, true},
+        Case{"TheSkyShows", [](FrameChangesTest& t) { t.studio.skybox = true; }, true},
         Case{"TheCameraMoves",
              [](FrameChangesTest& t) {
                  t.camera.object().setLocalPosition({0, 1, -4});

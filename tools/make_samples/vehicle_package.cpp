@@ -34,15 +34,26 @@ MaterialDesc glow(const char* name, Value::Members properties) {
     return {name, {0.1f, 0.1f, 0.1f, 1}, 0, 0.5f, {}, false, Value(std::move(properties))};
 }
 
+// Car paint: a metallic base under a clear, glossy lacquer.
+MaterialDesc paint(const std::string& name, Color colour) {
+    return {name,
+            colour,
+            0.6f,
+            0.35f,
+            {},
+            false,
+            Value(Value::Members{{"_ClearCoat", 1}, {"_ClearCoatRoughness", 0.06f}})};
+}
+
 void addMaterials(Package& pkg) {
     for (int i = 0; i < 8; ++i)
-        pkg.addMaterial(
-            plain(("BodyPaint" + std::to_string(i)).c_str(), kBodyColours[i], 0.6f, 0.35f));
+        pkg.addMaterial(paint("BodyPaint" + std::to_string(i), kBodyColours[i]));
     pkg.addMaterial({"Glass", {0.08f, 0.1f, 0.12f, 0.35f}, 0, 0.05f, {}, true, nullptr});
     pkg.addMaterial(plain("Chrome", {0.9f, 0.9f, 0.92f, 1}, 1, 0.08f));
     pkg.addMaterial(plain("TrimBlack", {0.04f, 0.04f, 0.04f, 1}, 0, 0.7f));
     pkg.addMaterial(plain("Metal", {0.5f, 0.5f, 0.52f, 1}, 1, 0.4f));
-    pkg.addMaterial(plain("Tyre", {0.05f, 0.05f, 0.05f, 1}, 0, 0.95f));
+    // Rubber: dark but not black, with a broad sheen that shows the tyre's round.
+    pkg.addMaterial(plain("Tyre", {0.12f, 0.12f, 0.125f, 1}, 0, 0.55f));
     pkg.addMaterial(plain("RimSilver", {0.75f, 0.75f, 0.78f, 1}, 1, 0.25f));
     pkg.addMaterial(plain("RimBlack", {0.08f, 0.08f, 0.08f, 1}, 0.8f, 0.4f));
     pkg.addMaterial(plain("RimBronze", {0.55f, 0.4f, 0.25f, 1}, 1, 0.3f));

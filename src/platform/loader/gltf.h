@@ -2,6 +2,7 @@
 // glTF 2.0 package documents (.gltf with its files, or .glb), read into plain structs.
 // Loading never throws and never reads outside what it was given; every fault becomes a problem
 // text that names where it is ("nodes[3].children[1]: index 99 out of range").
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -55,6 +56,7 @@ struct Node {
     std::vector<Index> children;
     Index mesh = kNone;
     Index camera = kNone;
+    Index light = kNone;  // KHR_lights_punctual
     // Local transform; a matrix in the file is decomposed into these.
     Vec3 translation;
     Quat rotation;
@@ -119,6 +121,10 @@ struct Material {
     AlphaMode alphaMode = AlphaMode::Opaque;
     float alphaCutoff = 0.5f;
     bool doubleSided = false;
+    // KHR_materials_clearcoat: a clear lacquer over the surface.
+    bool clearcoat = false;
+    float clearcoatFactor = 0;
+    float clearcoatRoughnessFactor = 0;
     Value properties;  // extras.vz.properties as written; null when absent
 };
 
@@ -219,6 +225,22 @@ struct Camera {
     bool usable = false;
 };
 
+// A light of the KHR_lights_punctual extension. A light whose type was missing or unknown is
+// left with type Invalid (reported) and makes no light.
+struct PunctualLight {
+    enum class Type : uint8_t { Invalid, Directional, Point, Spot };
+    std::string name;
+    Type type = Type::Invalid;
+    std::array<float, 3> color{1, 1, 1};  // linear
+    float intensity = 1;                  // lux (directional) or candela
+    float range = 0;                      // 0: none
+    float innerConeAngle = 0;             // radians
+    float outerConeAngle = 0.7853982f;
+};
+
+inline constexpr std::string_view kLightsExtension = "KHR_lights_punctual";
+inline constexpr std::string_view kClearcoatExtension = "KHR_materials_clearcoat";
+
 struct Document {
     Asset asset;
     Index scene = kNone;  // default scene
@@ -234,8 +256,9 @@ struct Document {
     std::vector<Buffer> buffers;
     std::vector<Animation> animations;
     std::vector<Camera> cameras;
-    std::filesystem::path folder;      // the package's folder; file URIs resolve only inside it
-    std::shared_ptr<const Blob> json;  // the file the nodes' vz texts point into
+    std::vector<PunctualLight> lights;  // KHR_lights_punctual
+    std::filesystem::path folder;       // the package's folder; file URIs resolve only inside it
+    std::shared_ptr<const Blob> json;   // the file the nodes' vz texts point into
 };
 
 struct Result {

@@ -24,11 +24,13 @@ void readAsset(JsonWalker& w, od::value v, Asset& a) {
     });
 }
 
-// No extension is implemented, so a file that cannot be shown without one says so.
+// Of the extensions only punctual lights and clear coats are implemented, so a file that cannot
+// be shown without another says so.
 void readRequiredExtensions(JsonWalker& w, od::value v) {
     w.elements(v, [&](od::value e) {
         std::string name;
-        if (w.text(e, name)) w.problem("extension " + name + " is not supported");
+        if (w.text(e, name) && name != kLightsExtension && name != kClearcoatExtension)
+            w.problem("extension " + name + " is not supported");
     });
 }
 
@@ -65,6 +67,8 @@ void readRoot(JsonWalker& w, od::object root, Document& doc, bool& hasAsset) {
             json::list(w, f, doc.cameras, json::readCamera);
         } else if (k == "extensionsRequired") {
             readRequiredExtensions(w, f);
+        } else if (k == "extensions") {
+            json::readRootExtensions(w, f, doc);
         }
     });
 }

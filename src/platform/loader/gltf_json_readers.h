@@ -39,6 +39,10 @@ void readTexture(JsonWalker& w, od::value v, Texture& t);
 void readImage(JsonWalker& w, od::value v, Image& i);
 void readSampler(JsonWalker& w, od::value v, Sampler& s);
 void readCamera(JsonWalker& w, od::value v, Camera& c);
+// The extensions drawn, in gltf_json_extensions.cpp.
+void readRootExtensions(JsonWalker& w, od::value v, Document& doc);
+void readNodeExtensions(JsonWalker& w, od::value v, Node& n);
+void readMaterialExtensions(JsonWalker& w, od::value v, Material& m);
 
 void readAccessor(JsonWalker& w, od::value v, Accessor& a);
 void readBufferView(JsonWalker& w, od::value v, BufferView& b);

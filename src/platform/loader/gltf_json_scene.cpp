@@ -158,6 +158,8 @@ void readNode(JsonWalker& w, od::value v, Node& n) {
             w.realList(f, n.weights);
         else if (k == "extras")
             extrasVz(w, f, [&](od::value vz) { n.vz = w.rawJson(vz); });
+        else if (k == "extensions")
+            readNodeExtensions(w, f, n);
     });
 }
 
@@ -195,6 +197,8 @@ void readMaterial(JsonWalker& w, od::value v, Material& m) {
             w.real(f, m.alphaCutoff);
         } else if (k == "doubleSided") {
             w.flag(f, m.doubleSided);
+        } else if (k == "extensions") {
+            readMaterialExtensions(w, f, m);
         } else if (k == "extras") {
             extrasVz(w, f, [&](od::value vz) {
                 w.members(vz, [&](std::string_view key, od::value e) {

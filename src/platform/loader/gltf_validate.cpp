@@ -52,6 +52,9 @@ std::vector<Index> parentsOf(Document& doc, Problems& problems) {
         Node& n = doc.nodes[i];
         check(problems, n.mesh, doc.meshes.size(), [&] { return at("nodes", i) + ".mesh"; });
         check(problems, n.camera, doc.cameras.size(), [&] { return at("nodes", i) + ".camera"; });
+        check(problems, n.light, doc.lights.size(), [&] {
+            return at("nodes", i) + ".extensions." + std::string(kLightsExtension) + ".light";
+        });
         auto where = [&] { return at("nodes", i) + ".children"; };
         filter(problems, n.children, where, [&](Index c) {
             if (!inRange(c, doc.nodes.size())) return outOfRange(c);

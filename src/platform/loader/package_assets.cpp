@@ -100,6 +100,10 @@ void Package::makeMaterial(size_t index, gltf::Problems& problems) {
     m->setFloat("_Cutoff", in.alphaCutoff);
     m->setFloat("_AlphaMode", alphaModeNumber(in.alphaMode));
     m->setFloat("_DoubleSided", in.doubleSided ? 1 : 0);
+    if (in.clearcoat) {
+        m->setFloat("_ClearCoat", in.clearcoatFactor);
+        m->setFloat("_ClearCoatRoughness", in.clearcoatRoughnessFactor);
+    }
     const std::pair<const char*, const gltf::TextureRef*> maps[] = {
         {"_MainTex", &in.baseColorTexture},    {"_MetallicGlossMap", &in.metallicRoughnessTexture},
         {"_BumpMap", &in.normalTexture},       {"_OcclusionMap", &in.occlusionTexture},

@@ -8,6 +8,7 @@
 #include "platform/loader/gltf_problems.h"
 #include "platform/loader/package.h"
 #include "platform/loader/package_camera.h"
+#include "platform/loader/package_lights.h"
 #include "platform/mesh_renderer.h"
 #include "platform/parse.h"
 #include "platform/suggest.h"
@@ -154,6 +155,7 @@ struct Package::SceneBuild::State : FieldContext {
         if (n.mesh != gltf::kNone) made.renderer = &addRenderer(*o, n.mesh);
         if (n.camera != gltf::kNone && doc.cameras[size_t(n.camera)].usable)
             made.camera = &attachGltfCamera(target, *o, doc.cameras[size_t(n.camera)]);
+        if (n.light != gltf::kNone) addPunctualLight(*o, doc.lights[size_t(n.light)]);
         const Value* list = extras[size_t(node)].member("components");
         if (!list || !list->asArray()) return;  // a wrong type was reported with the node
         const auto& entries = *list->asArray();

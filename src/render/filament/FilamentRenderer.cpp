@@ -15,6 +15,7 @@
 #include "render/filament/GpuTextures.h"
 #include "render/filament/OverlayPass.h"
 #include "render/filament/ParticleBuffers.h"
+#include "render/filament/SceneLighting.h"
 #include "render/filament/SceneMirror.h"
 #include "render/filament/SurfaceMaterials.h"
 
@@ -90,7 +91,7 @@ bool FilamentRenderer::start(std::string& why) {
         return why = "the embedded materials were refused", false;
     mirror_ = std::make_unique<SceneMirror>(*engine_, *scene_, *meshes_, *materials_);
     makeView();
-    makeLights();
+    lighting_ = std::make_unique<SceneLighting>(*engine_, *scene_, *view_, *camera_);
     return true;
 }
 
@@ -105,11 +106,8 @@ FilamentRenderer::~FilamentRenderer() {
     materials_.reset();
     meshes_.reset();
     textures_.reset();
+    lighting_.reset();
     if (view_) {
-        engine_->destroy(sun_);
-        utils::EntityManager::get().destroy(sun_);
-        engine_->destroy(ambient_);
-        engine_->destroy(grading_);
         engine_->destroyCameraComponent(cameraEntity_);
         utils::EntityManager::get().destroy(cameraEntity_);
         engine_->destroy(view_);
@@ -120,42 +118,18 @@ FilamentRenderer::~FilamentRenderer() {
     filament::Engine::destroy(&engine_);
 }
 
-// Exposure 1 and no tone curve: a surface colour lit with unit light shows as that colour.
-// Dithering off keeps snapshots reproducible. The view is blended over the frame's background
-// colour and the canvases behind the scene.
+// Blended over the frame's background colour and the canvases behind the scene; its light,
+// exposure and tone curve are the lighting's.
 void FilamentRenderer::makeView() {
     view_ = engine_->createView();
     cameraEntity_ = utils::EntityManager::get().create();
     camera_ = engine_->createCamera(cameraEntity_);
-    camera_->setExposure(1.0f);
     view_->setName("scene");
     view_->setScene(scene_);
     view_->setCamera(camera_);
     view_->setBlendMode(filament::View::BlendMode::TRANSLUCENT);
     view_->setDithering(filament::View::Dithering::NONE);
-    view_->setShadowingEnabled(false);
-    grading_ = filament::ColorGrading::Builder()
-                   .toneMapping(filament::ColorGrading::ToneMapping::LINEAR)
-                   .build(*engine_);
-    view_->setColorGrading(grading_);
     apply(quality_);
-}
-
-// The platform has no light component: a key light from above and ahead, and an even ambient
-// term, so that every side of the vehicle reads.
-void FilamentRenderer::makeLights() {
-    sun_ = utils::EntityManager::get().create();
-    filament::LightManager::Builder(filament::LightManager::Type::DIRECTIONAL)
-        .color({1, 1, 1})
-        .intensity(2.2f)
-        .direction({0.4f, -1.0f, -0.6f})
-        .castShadows(false)
-        .build(*engine_, sun_);
-    scene_->addEntity(sun_);
-    const float3 irradiance[9] = {{0.65f, 0.65f, 0.65f}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}};
-    ambient_ =
-        filament::IndirectLight::Builder().irradiance(3, irradiance).intensity(1).build(*engine_);
-    scene_->setIndirectLight(ambient_);
 }
 
 void FilamentRenderer::renderFrame(Engine& engine) {
@@ -172,7 +146,11 @@ void FilamentRenderer::renderFrame(Engine& engine) {
     }
     const bool skip = unchanged(engine, main, quality, over, particles);
     // Mirrored with or without a camera, so that a closed scene lets go of its renderables now.
-    if (!skip) mirror_->sync(engine, engine.log());
+    if (!skip) {
+        lighting_->sync(engine, engine.log());
+        materials_->setAmbientScale(lighting_->ambientScale());
+        mirror_->sync(engine, engine.log());
+    }
     if (main && !skip) {
         apply(quality);
         aim(*main);

@@ -25,6 +25,7 @@ class GpuMeshes;
 class GpuTextures;
 class OverlayPass;
 class ParticleBuffers;
+class SceneLighting;
 class SceneMirror;
 class SurfaceMaterials;
 
@@ -47,6 +48,8 @@ class FilamentRenderer : public Renderer {
     uint64_t framesDrawn() const { return framesDrawn_; }
     // Renderables drawn by the last frame.
     size_t drawnRenderables() const;
+    // The environment and lights of the last frame.
+    const SceneLighting& lighting() const { return *lighting_; }
     // Particle systems and sprites drawn by the last frame.
     size_t drawnParticleSystems() const;
     size_t drawnParticleSprites() const { return particles_.spriteCount(); }
@@ -67,7 +70,6 @@ class FilamentRenderer : public Renderer {
     // For the target: its window, or a headless image as large as the output.
     bool makeSwapChain(std::string& why);
     void makeView();
-    void makeLights();
     void apply(const FrameQuality& quality);
     void aim(const Camera& camera);
     void shiftView(const Display& display);
@@ -95,9 +97,7 @@ class FilamentRenderer : public Renderer {
     filament::View* view_ = nullptr;
     filament::Camera* camera_ = nullptr;
     utils::Entity cameraEntity_;
-    utils::Entity sun_;
-    filament::IndirectLight* ambient_ = nullptr;
-    filament::ColorGrading* grading_ = nullptr;
+    std::unique_ptr<SceneLighting> lighting_;
     std::unique_ptr<GpuTextures> textures_;
     std::unique_ptr<GpuMeshes> meshes_;
     std::unique_ptr<SurfaceMaterials> materials_;

@@ -40,8 +40,8 @@ utils::Entity makeRenderable(filament::Engine& engine, const GpuMeshes::Primitiv
             .geometry(0, primitive.type, primitive.vertices, primitive.indices, 0,
                       primitive.indexCount)
             .material(0, instance)
-            .castShadows(false)
-            .receiveShadows(false)
+            .castShadows(true)
+            .receiveShadows(true)
             .build(engine, entity);
     } catch (...) {
         utils::EntityManager::get().destroy(entity);
@@ -125,7 +125,11 @@ void SceneMirror::showPart(Entry& entry, size_t index, Mesh& mesh, Material* mat
     }
     auto& renderables = engine_.getRenderableManager();
     auto& transforms = engine_.getTransformManager();
-    renderables.setMaterialInstanceAt(renderables.getInstance(part.entity), 0, instance);
+    const auto renderable = renderables.getInstance(part.entity);
+    renderables.setMaterialInstanceAt(renderable, 0, instance);
+    // Glass and other see-through surfaces let the key light through.
+    renderables.setCastShadows(
+        renderable, instance->getMaterial()->getBlendingMode() == filament::BlendingMode::OPAQUE);
     transforms.setTransform(transforms.getInstance(part.entity), world);
     setShown(part, true);
     ++drawn_;

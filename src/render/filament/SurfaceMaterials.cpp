@@ -45,6 +45,8 @@ struct Surface {
     float3 ambient{0};
     float metallic = 0;
     float roughness = 0.5f;
+    float clearCoat = 0;  // strength of a clear lacquer over the surface (paint), 0 to 1
+    float clearCoatRoughness = 0;
     bool transparent = false;
 };
 
@@ -62,20 +64,24 @@ Surface surfaceOf(const Material& m) {
         s.roughness = *roughness;
     else if (const float* gloss = first<float>(m, {"_Glossiness"}))
         s.roughness = 1 - *gloss;
+    if (const float* coat = first<float>(m, {"_ClearCoat"})) s.clearCoat = *coat;
+    if (const float* coat = first<float>(m, {"_ClearCoatRoughness"})) s.clearCoatRoughness = *coat;
     const float* alphaMode = first<float>(m, {"_AlphaMode"});
     s.transparent = (alphaMode && *alphaMode == 2) || s.base.a < 1;
     return s;
 }
 
 void setSurface(filament::MaterialInstance& mi, const Surface& s, filament::Texture& map,
-                const filament::TextureSampler& sampler) {
+                const filament::TextureSampler& sampler, float ambientScale) {
     const float3 base = SurfaceMaterials::linear(s.base);
     mi.setParameter("baseColor", float4{base, std::clamp(s.base.a, 0.0f, 1.0f)});
     mi.setParameter("baseColorMap", &map, sampler);
     mi.setParameter("metallic", std::clamp(s.metallic, 0.0f, 1.0f));
     mi.setParameter("roughness", std::clamp(s.roughness, 0.0f, 1.0f));
+    mi.setParameter("clearCoat", std::clamp(s.clearCoat, 0.0f, 1.0f));
+    mi.setParameter("clearCoatRoughness", std::clamp(s.clearCoatRoughness, 0.0f, 1.0f));
     mi.setParameter("emissive", s.emissive);
-    mi.setParameter("ambient", s.ambient);
+    mi.setParameter("ambient", s.ambient * ambientScale);
 }
 
 }  // namespace
@@ -92,7 +98,7 @@ SurfaceMaterials::SurfaceMaterials(filament::Engine& engine, GpuTextures& textur
     default_ = opaque_->createInstance();
     Surface look;
     look.base = {0.8f, 0.8f, 0.8f, 1};
-    setSurface(*default_, look, *textures_.white(), filament::TextureSampler());
+    setSurface(*default_, look, *textures_.white(), filament::TextureSampler(), ambientScale_);
 }
 
 SurfaceMaterials::~SurfaceMaterials() {
@@ -135,7 +141,7 @@ bool SurfaceMaterials::apply(Entry& entry, const Material& material, Log& log) {
         if (!map) return false;
         sampler = GpuTextures::samplerFor(surface.map->sampler);
     }
-    setSurface(*entry.instance, surface, *map, sampler);
+    setSurface(*entry.instance, surface, *map, sampler, ambientScale_);
     return true;
 }
 

@@ -27,6 +27,8 @@ class SurfaceMaterials {
     // The instance that draws material this frame (null material: the default look); null when
     // the material cannot be drawn, which the texture cache has logged.
     filament::MaterialInstance* get(Material* material, uint64_t frame, Log& log);
+    // The environment's strength, by which the ambient tints are scaled from the next frame on.
+    void setAmbientScale(float scale) { ambientScale_ = scale; }
     // Frees the instances of materials that no longer exist; call once nothing draws them.
     void sweep();
 
@@ -49,6 +51,7 @@ class SurfaceMaterials {
     filament::MaterialInstance* default_ = nullptr;
     std::unordered_map<const Material*, Entry> entries_;
     std::vector<filament::MaterialInstance*> retired_;  // freed at the next sweep
+    float ambientScale_ = 1;
 };
 
 }  // namespace vz
