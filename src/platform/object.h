@@ -244,7 +244,9 @@ class Object : public Lifetime {
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     Object* parent_ = nullptr;
-    uint32_t order_ = 0;  // place in the scene's depth-first order, while its numbering holds
+    // Place in the scene's depth-first order, while its numbering holds; made since: none.
+    static constexpr uint32_t kUnnumbered = UINT32_MAX;
+    uint32_t order_ = kUnnumbered;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;

@@ -22,7 +22,6 @@ Object& Scene::createObject(std::string name, Object* parent) {
         roots_.push_back(&o);
     }
     index(byName_, o, o.name_);
-    orderChanged();
     return o;
 }
 

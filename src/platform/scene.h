@@ -46,9 +46,11 @@ class Scene {
     friend class Object;
     friend class Engine;
 
+    // An index's list: sorted up to `sorted`, later entries appended since.
     struct Named {
         std::vector<Object*> objects;
         uint64_t sortedAt = 0;  // the order stamp the list was last sorted by
+        size_t sorted = 0;
     };
     struct NameHash {
         using is_transparent = void;
@@ -59,6 +61,7 @@ class Scene {
     struct Typed {
         std::vector<Component*> components;
         uint64_t sortedAt = 0;
+        size_t sorted = 0;
     };
     // The concrete types a looked-up type matches, found again when a type comes or goes.
     struct TypeQuery {
@@ -78,15 +81,22 @@ class Scene {
     void componentRemoved(Component& c);
     // Drops every index at once, for a scene that goes whole.
     void clearIndexes();
-    // An object was added or moved; removals keep the order of the rest.
+    // An object moved. Creating one (appended to its parent's children or the roots) and
+    // removing one keep the order of the rest: lists then place only their new entries.
     void orderChanged() { ++orderStamp_; }
+    // Whether a comes before b in the order above: by their numbers where they hold, otherwise
+    // by their places under their nearest common ancestor.
+    bool before(const Object* a, const Object* b) const;
+    bool pathBefore(const Object* a, const Object* b) const;
+    template <typename T>
+    static void eraseFrom(std::vector<T*>& list, size_t& sorted, const T* entry);
     void numberObjects() const;
     void ensureNumbered() const {
         if (numberedAt_ != orderStamp_) numberObjects();
     }
     // Sorts a list into the scene's order if the order changed since it was last sorted.
     template <typename T, typename Key>
-    void sortByOrder(std::vector<T*>& list, uint64_t& sortedAt, Key objectOf) const;
+    void sortByOrder(std::vector<T*>& list, uint64_t& sortedAt, size_t& sorted, Key objectOf) const;
 
     Engine& engine_;
     std::string name_;
