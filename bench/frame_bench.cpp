@@ -13,6 +13,8 @@
 //                           the median frame that runs the 20 commands (each reaching every
 //                           copy), allocs_per_frame the heap allocations of a frame once every
 //                           motion has started
+//   BM_FrameScaling         the 10- and 100-copy cases of BM_Frame, their rounds interleaved in
+//                           one run: the ratios of their median motion and command frames
 //   BM_Gen1Frame            the first-generation showroom with every door, window, the tailgate,
 //                           the front and rear seats, the leg rest, the roof window and both roof
 //                           rolls moving while the view blends between the outside and the
@@ -23,6 +25,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -199,6 +202,43 @@ void BM_Frame(benchmark::State& state) {
     timeMotionFrames(state, viewer, first, [&] { return restartMotions(viewer); });
 }
 BENCHMARK(BM_Frame)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The 10- and 100-copy viewers side by side, their rounds interleaved, so that a burst of other
+// work on a shared machine falls on both: the ratios of their medians are this case's figures.
+void BM_FrameScaling(benchmark::State& state) {
+    struct Side {
+        int copies;
+        std::unique_ptr<vz::Viewer> viewer;
+        std::vector<double> frames;
+        std::vector<double> commands;
+    };
+    std::array<Side, 2> sides{Side{10, nullptr, {}, {}}, Side{100, nullptr, {}, {}}};
+    for (Side& side : sides) {
+        side.viewer = std::make_unique<vz::Viewer>(nullptr, [](vz::LogLevel, std::string_view) {});
+        if (!openShowroom(*side.viewer) || !copyVehicle(side.viewer->engine(), side.copies))
+            return state.SkipWithError("the sample package did not open with the vehicle's roots");
+        runFrames(*side.viewer, kSettleFrames);
+    }
+    for (auto _ : state) {
+        for (Side& side : sides) {
+            side.commands.push_back(restartMotions(*side.viewer));
+            for (int i = 0; i < kMotionFrames; ++i) {
+                const Clock::time_point start = Clock::now();
+                side.viewer->step(kDt);
+                side.frames.push_back(microsSince(start));
+            }
+        }
+    }
+    const double frame10 = median(sides[0].frames), frame100 = median(sides[1].frames);
+    const double command10 = median(sides[0].commands), command100 = median(sides[1].commands);
+    state.counters["us_per_frame_10"] = frame10;
+    state.counters["us_per_frame_100"] = frame100;
+    state.counters["frame_ratio"] = frame100 / frame10;
+    state.counters["us_per_command_frame_10"] = command10;
+    state.counters["us_per_command_frame_100"] = command100;
+    state.counters["command_ratio"] = command100 / command10;
+}
+BENCHMARK(BM_FrameScaling)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // Toggles every first-generation part; each call reverses the last. The view alternates between
 // the driver's seat and the outside, so every round blends; the seat switch closes the doors

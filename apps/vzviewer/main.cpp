@@ -125,6 +125,7 @@ int runSession(const Options& options, std::istream* script, const std::filesyst
     runner.start();
     int lines = script ? runner.run(*script) : 0;
     loop->run(lines + 1);
+    runner.finishSnapshots();
     return finish(options, runner, trace.stream());
 #else
     std::cerr << "vzviewer: --window: this build has no desktop window (X11 not found)\n";

@@ -185,6 +185,7 @@ int SessionRunner::run(std::istream& script) {
     std::string line;
     int number = 0;
     while (std::getline(script, line)) runLine(line, ++number);
+    finishSnapshots();
     return number;
 }
 
@@ -442,9 +443,32 @@ void SessionRunner::snapshot(std::string_view path) {
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder))
         throw ScriptError("snapshot: cannot write " + file + ": no such folder");
-    std::string error = vz::writePng(frames_.grab(viewer_, viewShift_), file);
-    if (!error.empty()) throw ScriptError("snapshot: " + error);
-    stats_.snapshots.push_back(file);
+    vz::Pixels pixels = frames_.grab(viewer_, viewShift_);
+    if (!pixels.error.empty()) throw ScriptError("snapshot: no pixels: " + pixels.error);
+    pngs_.write(std::move(pixels), file);
+    pendingSnapshots_.push_back({line_, file});
+}
+
+void SessionRunner::finishSnapshots() {
+    if (!pendingSnapshots_.empty()) reportSnapshots();
+}
+
+void SessionRunner::reportSnapshots() {
+    auto pending = std::exchange(pendingSnapshots_, {});
+    std::vector<std::string> outcomes = pngs_.finishEach();
+    // Each failure counts for its own line; the running line's state comes back after.
+    const int running = line_;
+    const int failed = failedLine_;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (outcomes[i].empty()) {
+            stats_.snapshots.push_back(pending[i].file);
+            continue;
+        }
+        line_ = pending[i].line;
+        failLine("snapshot: " + outcomes[i]);
+    }
+    line_ = running;
+    failedLine_ = failed;
 }
 
 void SessionRunner::pan(std::string_view args) {
@@ -491,6 +515,7 @@ void SessionRunner::stepFrame(float dt) {
 
 void SessionRunner::write(std::string_view line) {
     if (detached_) return;
+    finishSnapshots();
     out_ << '[' << viewer_.engine().time().frameCount << "] " << line << '\n' << std::flush;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/host_bridge.h"
 #include "platform/math.h"
+#include "render/Snapshot.h"
 #include "viewer/viewer.h"
 #include "vzviewer/FrameGrabber.h"
 
@@ -75,6 +76,10 @@ class SessionRunner {
     // recorder (null stops recording); the recorder outlives the runner's use of it.
     void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
 
+    // Waits for the snapshots still being written and reports them (run() does at its end; the
+    // next trace line does before it is written).
+    void finishSnapshots();
+
     vz::Viewer& viewer() { return viewer_; }
     const SessionStats& stats() const { return stats_; }
 
@@ -98,6 +103,7 @@ class SessionRunner {
     void snapshot(std::string_view path);
     void pan(std::string_view args);
     void view(std::string_view args);
+    void reportSnapshots();
     void stepFrame();
     void stepFrames(long long count);
     void write(std::string_view line);
@@ -125,6 +131,14 @@ class SessionRunner {
     vz::Vec2 viewShift_{};
     std::filesystem::path scriptFolder_;
     std::filesystem::path snapshotFolder_;
+    // Snapshots are encoded and written on the writer's thread, off the frames; each one's
+    // outcome is reported before the next trace line, so its place in the trace is fixed.
+    struct PendingSnapshot {
+        int line;
+        std::string file;
+    };
+    std::vector<PendingSnapshot> pendingSnapshots_;
+    vz::PngWriter pngs_;  // last: written out before the rest goes
 };
 
 }  // namespace vzviewer

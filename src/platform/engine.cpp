@@ -105,7 +105,7 @@ void Engine::closeScene(Scene& scene) {
     // The scene goes whole: taking its roots first spares each root's removal from the list.
     auto roots = std::move(scene.roots_);
     scene.roots_.clear();
-    scene.byName_.clear();  // likewise each object's removal from the index of names
+    scene.clearIndexes();  // likewise each object's removal from the indexes
     for (Object* r : roots) destroyNow(*r);
     sceneManager_->sceneClosed(scene);
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
@@ -190,8 +190,10 @@ void Engine::destroyComponentNow(Component& c) {
     }
     if (c.created_) callback(c, "onDestroy", &Component::onDestroy);
     stopRoutines(c);
+    c.object_->scene().componentRemoved(c);
     c.endLife();
     components_[c.slot_] = nullptr;
+    ++componentHoles_;
     runnable_[c.slot_] = 0;
     std::erase(heldBack_, &c);
 }
@@ -230,6 +232,9 @@ void Engine::finishFrame() {
 }
 
 void Engine::compactComponents() {
+    // Most frames destroy nothing: the pass over every component is for those that did.
+    if (componentHoles_ == 0) return;
+    componentHoles_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;
@@ -252,7 +257,16 @@ Object* Engine::find(std::string_view name) const {
 }
 
 Object* Engine::findWithTag(std::string_view tag) const {
-    return firstActive([&](Object& o) { return o.tag() == tag; });
+    if (tag.empty()) return firstActive([](Object& o) { return o.tag().empty(); });
+    for (auto& scene : scenes_)
+        if (Object* o = scene->firstTagged(tag)) return o;
+    return nullptr;
+}
+
+Object* Engine::firstWithComponent(std::type_index wanted, bool (*isA)(const Component&)) const {
+    for (auto& scene : scenes_)
+        if (Object* o = scene->firstWithComponent(wanted, isA)) return o;
+    return nullptr;
 }
 
 Object* Engine::firstActive(const std::function<bool(Object&)>& match) const {
@@ -325,7 +339,13 @@ void Engine::dispatch(const HostCommand& command) {
             if (!c || c->going()) continue;
             handled = true;
             const OperationBinding& op = *c->typeInfo().operation(command.operation);
-            guard(c->typeInfo().name + "." + command.operation, [&] { op(*c, command.text); });
+            // Not guard(): the failure's "<Type>.<operation>" is built only on failure, not for
+            // each of the thousands of targets a command frame may reach.
+            try {
+                op(*c, command.text);
+            } catch (const std::exception& e) {
+                logFailure(c->typeInfo().name + "." + command.operation, e.what());
+            }
         }
     }
     if (!handled)
@@ -421,12 +441,15 @@ void Engine::startRoutine(Component& owner, Routine routine) {
         return;
     }
     routines_.push_back({&owner, &owner.typeInfo(), h});
+    ++owner.liveRoutines_;
     resumeRoutine(routines_.size() - 1);
 }
 
-void Engine::stopRoutines(const Component& owner) {
+void Engine::stopRoutines(Component& owner) {
+    if (owner.liveRoutines_ == 0) return;
+    owner.liveRoutines_ = 0;
     for (auto& slot : routines_) {
-        if (slot.owner != &owner || !slot.handle) continue;
+        if (slot.owner != &owner || !slot.handle || slot.stopped) continue;
         if (slot.running) {
             slot.stopped = true;  // ends when it next suspends
         } else {
@@ -454,6 +477,8 @@ void Engine::resumeRoutine(size_t index) {
         }
     }
     if (h.done() || slot.stopped) {
+        // A stopped one was counted off when it was stopped; its owner may be gone since.
+        if (!slot.stopped) --slot.owner->liveRoutines_;
         h.destroy();
         slot.handle = nullptr;
         return;

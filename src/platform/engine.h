@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/object.h"
@@ -122,11 +123,13 @@ class Engine {
     Object* find(std::string_view name) const;
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAll(std::string_view name) const;
+    // Through the scenes' indexes of tags and component types: the result of a walk in scene
+    // order, at the cost of the objects of that tag or type.
     template <typename T>
     T* findObjectOfType() const {
-        T* found = nullptr;
-        firstActive([&](Object& o) { return (found = o.getComponent<T>()) != nullptr; });
-        return found;
+        Object* o = firstWithComponent(
+            typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        return o ? o->getComponent<T>() : nullptr;
     }
     // The first object active in the hierarchy, in scene order, that match accepts. The walk
     // stops there and skips inactive subtrees: handlers that look their partners up per command
@@ -192,6 +195,7 @@ class Engine {
     };
 
     void logFailure(std::string_view where, std::string_view what);
+    Object* firstWithComponent(std::type_index wanted, bool (*isA)(const Component&)) const;
     void drainCommands();
 
     // Component lifecycle.
@@ -206,7 +210,7 @@ class Engine {
 
     // Routines.
     void startRoutine(Component& owner, Routine routine);
-    void stopRoutines(const Component& owner);
+    void stopRoutines(Component& owner);
     void resumeRoutine(size_t index);
     void resumeRoutines();
 
@@ -237,6 +241,7 @@ class Engine {
     // By the same index, what the update passes would otherwise read from each component and
     // its object (two cache misses a component at 100 vehicles), kept on every change.
     std::vector<uint8_t> runnable_;
+    size_t componentHoles_ = 0;  // destroyed since the list was last compacted
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Component*> heldBack_;  // waiting for the end of build()
     int buildDepth_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 #include "platform/engine.h"
@@ -70,6 +71,12 @@ void Object::setName(std::string name) {
     scene_->renamed(*this, old);
 }
 
+void Object::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    scene_->retagged(*this, old);
+}
+
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy_;
@@ -114,9 +121,44 @@ void Object::propagateActivation(bool nowActive) {
     });
 }
 
+namespace {
+
+// The storage of the walks below, one per nesting depth (a visitor may walk again, as an
+// activation callback that shows another object does), kept between walks: a hover part shown
+// every few frames must not allocate its walk's stack each time.
+class WalkStack {
+  public:
+    WalkStack() : stack_(take()) {}
+    WalkStack(const WalkStack&) = delete;
+    WalkStack& operator=(const WalkStack&) = delete;
+    ~WalkStack() {
+        stack_.clear();
+        --depth();
+    }
+    std::vector<Object*>& get() { return stack_; }
+
+  private:
+    static size_t& depth() {
+        thread_local size_t nested = 0;
+        return nested;
+    }
+    static std::vector<Object*>& take() {
+        // A deque: the stacks of the walks still running stay where they are as it grows.
+        thread_local std::deque<std::vector<Object*>> stacks;
+        if (depth() == stacks.size()) stacks.emplace_back();
+        return stacks[depth()++];
+    }
+
+    std::vector<Object*>& stack_;
+};
+
+}  // namespace
+
 void Object::visitSubtree(const std::function<bool(Object&)>& visit) const {
     // An explicit stack: hierarchies from packages may be far deeper than the call stack.
-    std::vector<Object*> stack{const_cast<Object*>(this)};
+    WalkStack walk;
+    std::vector<Object*>& stack = walk.get();
+    stack.push_back(const_cast<Object*>(this));
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
@@ -269,6 +311,7 @@ Component& Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    scene_->componentAdded(c);
     engine().registerComponent(c);
     return c;
 }

@@ -62,6 +62,7 @@ class Component : public Lifetime {
     friend class Object;
     friend class Engine;
     friend class PointerEvents;
+    friend class Scene;
 
     // Its own or its object's destroy was requested: no more updates or routine steps.
     inline bool going() const;
@@ -73,6 +74,9 @@ class Component : public Lifetime {
     bool enableCalled_ = false;  // onEnable ran without a matching onDisable
     bool destroying_ = false;
     size_t slot_ = 0;  // index in the engine's update list
+    // Its routines neither ended nor stopped: deactivating the many components that have none
+    // then costs no pass over every routine of the engine.
+    uint32_t liveRoutines_ = 0;
 };
 
 class Object : public Lifetime {
@@ -86,7 +90,8 @@ class Object : public Lifetime {
     // The scene's index of names follows.
     void setName(std::string name);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    // The scene's index of tags follows.
+    void setTag(std::string tag);
 
     bool activeSelf() const { return activeSelf_; }
     // Kept with the object (set by setActive and setParent over the subtree): the frame asks
@@ -239,7 +244,9 @@ class Object : public Lifetime {
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     Object* parent_ = nullptr;
-    uint32_t order_ = 0;  // place in the scene's depth-first order, while its numbering holds
+    // Place in the scene's depth-first order, while its numbering holds; made since: none.
+    static constexpr uint32_t kUnnumbered = UINT32_MAX;
+    uint32_t order_ = kUnnumbered;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;

@@ -21,25 +21,8 @@ Object& Scene::createObject(std::string name, Object* parent) {
     } else {
         roots_.push_back(&o);
     }
-    Named& named = byName_[o.name_];
-    named.objects.push_back(&o);
-    named.sortedAt = 0;
-    orderChanged();
+    index(byName_, o, o.name_);
     return o;
-}
-
-const std::vector<Object*>& Scene::named(std::string_view name) const {
-    static const std::vector<Object*> none;
-    auto it = byName_.find(name);
-    if (it == byName_.end()) return none;
-    Named& named = it->second;
-    if (named.objects.size() > 1 && named.sortedAt != orderStamp_) {
-        if (numberedAt_ != orderStamp_) numberObjects();
-        std::sort(named.objects.begin(), named.objects.end(),
-                  [](const Object* a, const Object* b) { return a->order_ < b->order_; });
-        named.sortedAt = orderStamp_;
-    }
-    return named.objects;
 }
 
 void Scene::numberObjects() const {
@@ -52,20 +35,6 @@ void Scene::numberObjects() const {
         numbering_.insert(numbering_.end(), o->children_.rbegin(), o->children_.rend());
     }
     numberedAt_ = orderStamp_;
-}
-
-void Scene::renamed(Object& o, std::string_view oldName) {
-    unindex(o, oldName);
-    Named& named = byName_[o.name_];
-    named.objects.push_back(&o);
-    named.sortedAt = 0;
-}
-
-void Scene::unindex(Object& o, std::string_view name) {
-    auto it = byName_.find(name);
-    if (it == byName_.end()) return;  // the scene is closing and dropped the index first
-    std::erase(it->second.objects, &o);
-    if (it->second.objects.empty()) byName_.erase(it);
 }
 
 Object* Scene::find(std::string_view path) const {
@@ -90,7 +59,8 @@ void Scene::forEachObject(const std::function<void(Object&)>& visit) const {
 }
 
 std::unique_ptr<Object> Scene::release(Object& object) {
-    unindex(object, object.name_);
+    unindex(byName_, object, object.name_);
+    if (!object.tag_.empty()) unindex(byTag_, object, object.tag_);
     auto node = objects_.extract(&object);
     return node.empty() ? nullptr : std::move(node.mapped());
 }

@@ -116,9 +116,15 @@ void PngWriter::write(Pixels pixels, std::filesystem::path path) {
 }
 
 std::vector<std::string> PngWriter::finish() {
+    std::vector<std::string> failures = finishEach();
+    std::erase_if(failures, [](const std::string& f) { return f.empty(); });
+    return failures;
+}
+
+std::vector<std::string> PngWriter::finishEach() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
-    return std::exchange(failures_, {});
+    return std::exchange(outcomes_, {});
 }
 
 void PngWriter::run() {
@@ -134,7 +140,7 @@ void PngWriter::run() {
         job = {};  // the pixels go before the lock is taken again
         lock.lock();
         busy_ = false;
-        if (!error.empty()) failures_.push_back(std::move(error));
+        outcomes_.push_back(std::move(error));
         if (jobs_.empty()) idle_.notify_all();
     }
 }

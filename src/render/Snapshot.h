@@ -35,6 +35,9 @@ class PngWriter {
     // Waits for every file asked so far; the failures since the last call, each as writePng
     // returns it, in the order asked.
     std::vector<std::string> finish();
+    // The same wait; one entry per file asked since the last call, in the order asked, empty
+    // where it was written: for callers that report each file's failure where it was asked.
+    std::vector<std::string> finishEach();
 
   private:
     struct Job {
@@ -47,7 +50,7 @@ class PngWriter {
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> jobs_;
-    std::vector<std::string> failures_;
+    std::vector<std::string> outcomes_;  // one a job done since the last finish
     bool busy_ = false;
     bool stopping_ = false;
     std::thread worker_;  // last: starts once the rest is made

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -114,9 +115,15 @@ TEST(VzviewerSnapshot, WritesTheFrameAtTheDisplaySizeAndReportsFailures) {
                                           ": no such folder")));
     EXPECT_THAT(r.out, Contains(HasSubstr("error: line 6: snapshot needs a file name")));
     EXPECT_THAT(r.out, Contains(HasSubstr("error: line 7: snapshot: cannot write ")));
-    // The session goes on after them.
+    // The session goes on after them; a file written off the frame thread has its failure
+    // reported before the next line's output, in the same place in every run.
     ASSERT_FALSE(r.out.empty());
     EXPECT_THAT(r.out.back(), HasSubstr("node SceneLoader active=1"));
+    auto dumped = std::find_if(r.out.begin(), r.out.end(), [](const std::string& line) {
+        return line.find("node SceneLoader") != std::string::npos;
+    });
+    ASSERT_NE(dumped, r.out.begin());
+    EXPECT_THAT(*(dumped - 1), HasSubstr("error: line 7: snapshot: cannot write "));
     // Every line keeps the trace format, whatever the renderer prints.
     for (const std::string& line : r.out) EXPECT_THAT(line, StartsWith("[")) << line;
 }

@@ -37,9 +37,10 @@ class ViewSession {
         runner.start();
     }
     void load() { runner.runLine("load " + kSample + " Gen2Showroom", 1); }
-    // The current frame, through a snapshot line.
+    // The current frame, through a snapshot line, once the writer has written it.
     vz::Pixels picture(const std::string& name) {
         runner.runLine("snapshot " + name, 1);
+        runner.finishSnapshots();
         return vztest::loadImage(folder.path() / name);
     }
     bool draws() { return runner.viewer().engine().display().device.name != "Headless"; }

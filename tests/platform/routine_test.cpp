@@ -120,6 +120,23 @@ TEST_F(RoutineTest, StoppingFromInsideEndsAtTheNextWait) {
     EXPECT_THAT(notes, ElementsAre("before", "after"));
 }
 
+// However earlier routines of the owner ended (done, stopped from inside, stopped and started
+// again), a stop still reaches the one running now.
+TEST_F(RoutineTest, StopReachesTheRunningOneWhateverEndedBefore) {
+    owner.StartRoutine(wait(&notes, &owner, {0.05f}));
+    viewer.step(0.1f);
+    owner.StartRoutine(stopsItself(&notes, &owner));
+    owner.StartRoutine(everyFrame(&notes, &owner, "a"));
+    owner.StopAllRoutines();
+    owner.StartRoutine(everyFrame(&notes, &owner, "b"));
+    viewer.step(0.1f);
+    object.setActive(false);
+    object.setActive(true);
+    steps(2, 0.1f);
+    EXPECT_THAT(notes, ElementsAre("begin@0", "end@1", "before", "after", "a@1", "b@1", "b@2"));
+    EXPECT_EQ(engine().liveRoutines(), 0u);
+}
+
 TEST_F(RoutineTest, DeactivationStopsRoutinesAndDisablingDoesNot) {
     Notes kept;
     auto& other = make("Other").addComponent<Owner>();

@@ -94,4 +94,19 @@ TEST(Snapshot, WriterThreadWritesEveryFrameAndReportsFailures) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "none.png"));
 }
 
+// One outcome per file, in the order asked, for callers that report each where it was asked.
+TEST(Snapshot, WriterGivesEachFilesOutcomeInOrder) {
+    vztest::TempFolder folder("snapshot");
+    vz::PngWriter writer;
+    writer.write(gradient(2, 2), folder.path() / "missing" / "x.png");
+    writer.write(gradient(2, 2), folder.path() / "written.png");
+    writer.write(vz::Pixels{}, folder.path() / "none.png");
+    auto outcomes = writer.finishEach();
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_THAT(outcomes[0], StartsWith("cannot write "));
+    EXPECT_EQ(outcomes[1], "");
+    EXPECT_EQ(outcomes[2], "no pixels");
+    EXPECT_THAT(writer.finishEach(), ::testing::IsEmpty());
+}
+
 }  // namespace

@@ -98,6 +98,7 @@ void PreviewLoop::screenshot() {
     std::snprintf(name, sizeof name, "vzviewer-%03d.png", ++screenshots_);
     const auto before = runner_.stats().snapshots.size();
     runner_.runLine(std::string("snapshot ") + name, nextLine_++);
+    runner_.finishSnapshots();
     if (runner_.stats().snapshots.size() > before)
         std::cerr << "vzviewer: screenshot written to "
                   << std::filesystem::absolute(runner_.stats().snapshots.back()).string() << '\n';
