@@ -5,10 +5,12 @@
 // must stay flat once the first rounds have warmed it up.
 //
 // CI runs a fixed number of rounds; VZ_SOAK_SECONDS=<n> runs rounds until n seconds have passed
-// and VZ_SOAK_SEED=<n> picks another seed.
+// and VZ_SOAK_SEED=<n> picks another seed; VZ_SOAK_TRACE=1 prints the heap at every power of two
+// rounds, to show whether a long run's growth levels off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -182,6 +184,7 @@ TEST_F(Soak, RandomTrafficWithLoadsAndUnloadsStaysUpAndFlat) {
     ASSERT_FALSE(scenes.empty());
     const unsigned seed = unsigned(envNumber("VZ_SOAK_SEED", 20261226));
     const long long seconds = envNumber("VZ_SOAK_SECONDS", 0);
+    const bool trace = envNumber("VZ_SOAK_TRACE", 0) != 0;
     constexpr int kWarmUpRounds = 5, kCiRounds = 40;
     Traffic traffic(seed);
     vzrel::HeapTrend heap;  // KiB at the end of each round after the warm-up
@@ -191,7 +194,11 @@ TEST_F(Soak, RandomTrafficWithLoadsAndUnloadsStaysUpAndFlat) {
     };
     for (int r = 0; seconds > 0 ? elapsed() < double(seconds) : r < kCiRounds; ++r) {
         ASSERT_NO_FATAL_FAILURE(round(traffic));
-        if (r >= kWarmUpRounds) heap.add(double(heapInUse()) / 1024);
+        if (r < kWarmUpRounds) continue;
+        heap.add(double(heapInUse()) / 1024);
+        if (trace && std::has_single_bit(unsigned(r)))
+            std::printf("[ soak     ] round %d at %.1f s: heap %.1f KiB\n", r, elapsed(),
+                        heap.last());
     }
     ASSERT_GE(heap.rounds(), 4u);
 
