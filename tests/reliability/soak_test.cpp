@@ -5,11 +5,12 @@
 // must stay flat once the first rounds have warmed it up.
 //
 // CI runs a fixed number of rounds; VZ_SOAK_SECONDS=<n> runs rounds until n seconds have passed
-// and VZ_SOAK_SEED=<n> picks another seed.
+// and VZ_SOAK_SEED=<n> picks another seed; VZ_SOAK_TRACE=1 prints the heap at every power of two
+// rounds, to show whether a long run's growth levels off.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -21,32 +22,18 @@
 #include "platform/engine.h"
 #include "platform/scene_manager.h"
 #include "platform/time.h"
+#include "reliability/heap_trend.h"
 #include "reliability/sample_scenes.h"
 #include "reliability/session_tally.h"
 #include "support/hostile_texts.h"
 #include "support/temp_folder.h"
 #include "viewer/viewer.h"
 
-#ifdef __SANITIZE_ADDRESS__
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace {
 
+using vzrel::heapInUse;
 using vzrel::SampleScene;
 using vzrel::Target;
-
-// Bytes the program holds on the heap: the sanitizer's count where it owns the heap, else the
-// allocator's bytes in use (small chunks and mapped ones). Unlike the resident set it does not
-// depend on what the allocator keeps back or returns to the system.
-size_t heapInUse() {
-#ifdef __SANITIZE_ADDRESS__
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 long long envNumber(const char* name, long long fallback) {
     const char* text = std::getenv(name);
@@ -193,35 +180,27 @@ class Soak : public ::testing::Test {
     size_t commands = 0, frames = 0, disturbances = 0;
 };
 
-// Least-squares slope of ys over their positions 0, 1, 2, ...
-double slope(const std::vector<double>& ys) {
-    const double n = double(ys.size());
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (size_t i = 0; i < ys.size(); ++i) {
-        sx += double(i);
-        sy += ys[i];
-        sxx += double(i) * double(i);
-        sxy += double(i) * ys[i];
-    }
-    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
-}
-
 TEST_F(Soak, RandomTrafficWithLoadsAndUnloadsStaysUpAndFlat) {
     ASSERT_FALSE(scenes.empty());
     const unsigned seed = unsigned(envNumber("VZ_SOAK_SEED", 20261226));
     const long long seconds = envNumber("VZ_SOAK_SECONDS", 0);
+    const bool trace = envNumber("VZ_SOAK_TRACE", 0) != 0;
     constexpr int kWarmUpRounds = 5, kCiRounds = 40;
     Traffic traffic(seed);
-    std::vector<double> heap;  // KiB at the end of each round after the warm-up
+    vzrel::HeapTrend heap;  // KiB at the end of each round after the warm-up
     const auto began = std::chrono::steady_clock::now();
     auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     };
     for (int r = 0; seconds > 0 ? elapsed() < double(seconds) : r < kCiRounds; ++r) {
         ASSERT_NO_FATAL_FAILURE(round(traffic));
-        if (r >= kWarmUpRounds) heap.push_back(double(heapInUse()) / 1024);
+        if (r < kWarmUpRounds) continue;
+        heap.add(double(heapInUse()) / 1024);
+        if (trace && std::has_single_bit(unsigned(r)))
+            std::printf("[ soak     ] round %d at %.1f s: heap %.1f KiB\n", r, elapsed(),
+                        heap.last());
     }
-    ASSERT_GE(heap.size(), 4u);
+    ASSERT_GE(heap.rounds(), 4u);
 
     // Still answers: the second-generation showroom opens and its surface reports its state.
     load({scenes.front().package, "Gen2Showroom"});
@@ -234,14 +213,14 @@ TEST_F(Soak, RandomTrafficWithLoadsAndUnloadsStaysUpAndFlat) {
     }
 
     // Flat: no steady climb, and the last round holds little more than the first measured one.
-    const double perRound = slope(heap);
-    const double growth = heap.back() - heap.front();
+    const double perRound = heap.slope();
+    const double growth = heap.growth();
     std::printf(
         "[ soak     ] seed %u: %zu rounds in %.1f s, %zu commands, %zu frames, %zu loads/unloads, "
-        "%zu error lines; heap %.0f KiB after warm-up, %.0f KiB at the end, slope %.1f KiB a "
+        "%zu error lines; heap %.0f KiB after warm-up, %.0f KiB at the end, slope %.1f bytes a "
         "round\n",
-        seed, heap.size() + kWarmUpRounds, elapsed(), commands, frames, disturbances,
-        tally.errorCount, heap.front(), heap.back(), perRound);
+        seed, heap.rounds() + kWarmUpRounds, elapsed(), commands, frames, disturbances,
+        tally.errorCount, heap.first(), heap.last(), perRound * 1024);
     EXPECT_LT(perRound, 64.0) << "KiB a round";
     EXPECT_LT(growth, 1024.0) << "KiB";
 }
