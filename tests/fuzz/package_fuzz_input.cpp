@@ -137,7 +137,7 @@ void checkIndices(const Document& doc, Faults& faults) {
     }
     for (const auto& im : doc.images) faults.index(im.bufferView, doc.bufferViews.size(), "image");
     for (const auto& v : doc.bufferViews) faults.index(v.buffer, doc.buffers.size(), "view buffer");
-    for (const auto& b : doc.buffers) faults.expect(b.data.size() <= b.byteLength, "buffer data");
+    for (const auto& b : doc.buffers) faults.expect(b.present <= b.byteLength, "buffer data");
     for (const auto& a : doc.animations) {
         for (const auto& c : a.channels) {
             faults.index(c.sampler, a.samplers.size(), "channel sampler");

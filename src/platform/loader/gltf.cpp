@@ -42,40 +42,50 @@ bool looksLikeJson(std::span<const uint8_t> file) {
 }
 
 struct Glb {
-    std::string_view json;
-    std::optional<std::span<const uint8_t>> bin;
+    Bytes json;
+    std::shared_ptr<const Source> bin;
 };
 
-// Header, JSON chunk, then the first BIN chunk; other chunk types are skipped.
-bool splitGlb(std::span<const uint8_t> file, Glb& out, Problems& problems) {
+// Header, JSON chunk, then the first BIN chunk; other chunk types are skipped. Only the headers
+// and the JSON are read: the BIN chunk is read when it is used.
+bool splitGlb(const Source& file, const std::filesystem::path& path, Glb& out, Problems& problems) {
+    auto readable = [&](const Bytes& bytes) {
+        if (!bytes.ok()) problems.add(path.string() + ": " + bytes.error);
+        return bytes.ok();
+    };
     if (file.size() < kGlbHeader) return problems.add("GLB header truncated"), false;
-    if (uint32_t version = u32(file, 4); version != 2)
+    Bytes header = file.read(0, kGlbHeader);
+    if (!readable(header)) return false;
+    if (uint32_t version = u32(header.data, 4); version != 2)
         return problems.add("GLB version " + std::to_string(version) + " is not 2"), false;
-    uint32_t length = u32(file, 8);
+    uint32_t length = u32(header.data, 8);
     if (length > file.size() || length < kGlbHeader)
         return problems.add("GLB length " + std::to_string(length) + " does not fit the file's " +
                             std::to_string(file.size()) + " bytes"),
                false;
-    file = file.first(length);
-    size_t offset = kGlbHeader;
-    for (int chunk = 0; file.size() - offset >= kChunkHeader; ++chunk) {
-        uint32_t size = u32(file, offset);
-        uint32_t type = u32(file, offset + 4);
+    uint64_t offset = kGlbHeader;
+    for (int chunk = 0; length - offset >= kChunkHeader; ++chunk) {
+        Bytes chunkHeader = file.read(offset, kChunkHeader);
+        if (!readable(chunkHeader)) return false;
+        uint32_t size = u32(chunkHeader.data, 0);
+        uint32_t type = u32(chunkHeader.data, 4);
         offset += kChunkHeader;
-        if (size > file.size() - offset) {
+        if (size > length - offset) {
             problems.add("GLB chunk " + std::to_string(chunk) + ": length " + std::to_string(size) +
-                         " exceeds the " + std::to_string(file.size() - offset) + " bytes left");
+                         " exceeds the " + std::to_string(length - offset) + " bytes left");
             break;
         }
-        auto data = file.subspan(offset, size);
+        const uint64_t at = offset;
         offset += size;
         if (chunk == 0 && type != kChunkJson) break;
-        if (chunk == 0)
-            out.json = {reinterpret_cast<const char*>(data.data()), data.size()};
-        else if (type == kChunkBin && !out.bin)
-            out.bin = data;
+        if (chunk == 0) {
+            out.json = file.read(at, size);
+            if (!readable(out.json)) return false;
+        } else if (type == kChunkBin && !out.bin) {
+            out.bin = file.slice(at, size);
+        }
     }
-    if (out.json.data() == nullptr) return problems.add("GLB has no JSON chunk first"), false;
+    if (!out.json.storage) return problems.add("GLB has no JSON chunk first"), false;
     return true;
 }
 
@@ -92,50 +102,47 @@ std::string shown(std::string_view uri) {
     return '"' + std::string(uri) + '"';
 }
 
-// The bytes a URI names: decoded from a data: URI, or read from a file of the package.
-std::shared_ptr<const Blob> fetchUri(const Document& doc, std::string_view uri,
-                                     std::string& error) {
+// Where the bytes a URI names are: decoded from a data: URI, or in a file of the package, opened
+// but not read.
+std::shared_ptr<const Source> sourceOf(const Document& doc, std::string_view uri,
+                                       std::string& error) {
     if (isDataUri(uri)) {
         std::vector<uint8_t> bytes;
         if (!decodeDataUri(uri, bytes, error)) return nullptr;
-        return Blob::own(std::move(bytes));
+        return Source::inMemory(Blob::own(std::move(bytes)));
     }
     FileRef ref = resolveUri(doc.folder, uri);
     if (!ref.error.empty()) {
         error = shown(uri) + ": " + ref.error;
         return nullptr;
     }
-    auto blob = Blob::read(ref.path, error);
-    if (!blob) error = shown(uri) + ": " + error;
-    return blob;
+    auto source = Source::open(ref.path, error);
+    if (!source) error = shown(uri) + ": " + error;
+    return source;
 }
 
-void loadBuffers(Document& doc, const Glb& glb, const std::shared_ptr<const Blob>& file,
-                 Problems& problems) {
+void loadBuffers(Document& doc, const Glb& glb, Problems& problems) {
     for (size_t i = 0; i < doc.buffers.size(); ++i) {
         Buffer& b = doc.buffers[i];
         std::string where = "buffers[" + std::to_string(i) + "]";
-        std::span<const uint8_t> bytes;
         if (b.uri.empty()) {
             if (i != 0 || !glb.bin) {
                 problems.add(where + ": no uri, and no GLB binary chunk for it");
                 continue;
             }
-            b.storage = file;
-            bytes = *glb.bin;
+            b.source = glb.bin;
         } else {
             std::string error;
-            b.storage = fetchUri(doc, b.uri, error);
-            if (!b.storage) {
+            b.source = sourceOf(doc, b.uri, error);
+            if (!b.source) {
                 problems.add(where + ".uri: " + error);
                 continue;
             }
-            bytes = b.storage->bytes();
         }
-        if (bytes.size() < b.byteLength)
+        if (b.source->size() < b.byteLength)
             problems.add(where + ": byteLength " + std::to_string(b.byteLength) + " exceeds the " +
-                         std::to_string(bytes.size()) + " bytes of its data");
-        b.data = bytes.first(std::min<uint64_t>(bytes.size(), b.byteLength));
+                         std::to_string(b.source->size()) + " bytes of its data");
+        b.present = std::min(b.source->size(), b.byteLength);
     }
 }
 
@@ -149,29 +156,39 @@ void checkImageUris(const Document& doc, Problems& problems) {
     }
 }
 
-std::optional<Document> parse(const std::shared_ptr<const Blob>& file,
+std::optional<Document> parse(const std::shared_ptr<const Source>& file,
                               const std::filesystem::path& path, std::filesystem::path folder,
                               Problems& problems) {
-    std::span<const uint8_t> bytes = file->bytes();
-    if (bytes.empty()) return problems.add(path.string() + ": empty file"), std::nullopt;
+    if (file->size() == 0) return problems.add(path.string() + ": empty file"), std::nullopt;
+    auto unreadable = [&](const Bytes& bytes) {
+        if (!bytes.ok()) problems.add(path.string() + ": " + bytes.error);
+        return !bytes.ok();
+    };
+    Bytes start = file->read(0, std::min<uint64_t>(file->size(), sizeof kGlbMagic));
+    if (unreadable(start)) return std::nullopt;
     Glb glb;
-    if (!isGlb(bytes) && !looksLikeJson(bytes))
-        return problems.add(path.string() +
-                            ": not a glTF or GLB file (it starts neither with a JSON object nor "
-                            "with the GLB header)"),
-               std::nullopt;
-    if (!isGlb(bytes))
-        glb.json = {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    else if (!splitGlb(bytes, glb, problems))
-        return std::nullopt;
+    if (isGlb(start.data)) {
+        if (!splitGlb(*file, path, glb, problems)) return std::nullopt;
+    } else {
+        glb.json = file->read(0, file->size());
+        if (unreadable(glb.json)) return std::nullopt;
+        if (!looksLikeJson(glb.json.data))
+            return problems.add(path.string() +
+                                ": not a glTF or GLB file (it starts neither with a JSON object "
+                                "nor with the GLB header)"),
+                   std::nullopt;
+    }
     Document doc;
     doc.folder = std::move(folder);
-    // A file read has Blob::kFileSlack bytes after it, which also follow a GLB's JSON chunk.
-    if (!readJson(glb.json, doc, problems)) return std::nullopt;
+    // Bytes read from a file have Blob::kFileSlack bytes after them; a package in memory has them
+    // after its end, which also follows a GLB's JSON chunk.
+    const auto& json = glb.json.data;
+    if (!readJson({reinterpret_cast<const char*>(json.data()), json.size()}, doc, problems))
+        return std::nullopt;
     if (std::any_of(doc.nodes.begin(), doc.nodes.end(),
                     [](const Node& n) { return !n.vz.empty(); }))
-        doc.json = file;
-    loadBuffers(doc, glb, file, problems);
+        doc.json = glb.json.storage;
+    loadBuffers(doc, glb, problems);
     checkImageUris(doc, problems);
     validate(doc, problems);
     return doc;
@@ -179,7 +196,7 @@ std::optional<Document> parse(const std::shared_ptr<const Blob>& file,
 
 std::optional<Document> read(const std::filesystem::path& path, Problems& problems) {
     std::string error;
-    std::shared_ptr<const Blob> file = Blob::read(path, error);
+    std::shared_ptr<const Source> file = Source::open(path, error);
     if (!file) return problems.add(path.string() + ": " + error), std::nullopt;
     return parse(file, path, folderOf(path), problems);
 }
@@ -212,7 +229,9 @@ Result load(const std::filesystem::path& path) {
 }
 
 Result load(std::shared_ptr<const Blob> file, const std::filesystem::path& name) {
-    return loadWith(name, [&](Problems& problems) { return parse(file, name, {}, problems); });
+    return loadWith(name, [&](Problems& problems) {
+        return parse(Source::inMemory(std::move(file)), name, {}, problems);
+    });
 }
 
 Bytes fetchImage(const Document& doc, Index image) {
@@ -224,18 +243,20 @@ Bytes fetchImage(const Document& doc, Index image) {
     const Image& im = doc.images[static_cast<size_t>(image)];
     std::string where = "images[" + std::to_string(image) + "]";
     if (im.bufferView != kNone) {
-        if (std::string why = viewBytes(doc, im.bufferView, out.data); !why.empty())
+        BufferRange range;
+        if (std::string why = viewRange(doc, im.bufferView, range); !why.empty())
             out.error = where + ".bufferView " + std::to_string(im.bufferView) + ": " + why;
-        else
-            out.storage = doc.buffers[doc.bufferViews[im.bufferView].buffer].storage;
+        else if (out = bytesOf(doc, range); !out.ok())
+            out.error = where + ".bufferView " + std::to_string(im.bufferView) + ": " + out.error;
         return out;
     }
     std::string error;
-    out.storage = fetchUri(doc, im.uri, error);
-    if (out.storage)
-        out.data = out.storage->bytes();
-    else
+    if (auto source = sourceOf(doc, im.uri, error)) {
+        out = source->read(0, source->size());
+        if (!out.ok()) out.error = where + ".uri: " + shown(im.uri) + ": " + out.error;
+    } else {
         out.error = where + ".uri: " + error;
+    }
     return out;
 }
 

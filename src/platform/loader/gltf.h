@@ -185,9 +185,11 @@ struct Buffer {
     std::string name;
     std::string uri;  // empty for the binary chunk of a .glb
     uint64_t byteLength = 0;
+    // Where the bytes are: in memory (a data: URI, a package read into memory), or in a file
+    // read when an accessor or image uses them. Null when the data is missing.
+    std::shared_ptr<const Source> source;
     // The bytes present: at most byteLength, fewer when the data is missing or short.
-    std::span<const uint8_t> data;
-    std::shared_ptr<const Blob> storage;  // keeps data alive
+    uint64_t present = 0;
 };
 
 enum class AnimationPath : uint8_t { None, Translation, Rotation, Scale, Weights };
@@ -290,14 +292,6 @@ struct Values {
 Values<float> readFloats(const Document& doc, Index accessor);
 // Vertex indices of a scalar unsigned accessor; every index must be below vertexCount.
 Values<uint32_t> readIndices(const Document& doc, Index accessor, uint64_t vertexCount);
-
-struct Bytes {
-    std::span<const uint8_t> data;
-    std::shared_ptr<const Blob> storage;  // keeps data alive
-    std::string error;
-
-    bool ok() const { return error.empty(); }
-};
 
 // The encoded bytes of an image (from its buffer view, data: URI or file in the package folder).
 Bytes fetchImage(const Document& doc, Index image);

@@ -76,24 +76,24 @@ Element elementOf(AccessorType type, ComponentType componentType) {
 struct Plan {
     Element element;
     bool zeros = true;  // no buffer view
-    std::span<const uint8_t> dense;
+    BufferRange dense;
     uint64_t stride = 0;
     uint64_t indexSize = 0;
-    std::span<const uint8_t> sparseIndices;
-    std::span<const uint8_t> sparseValues;
+    BufferRange sparseIndices;
+    BufferRange sparseValues;
 };
 
-// count elements of size bytes, stride apart, from offset inside bytes.
-std::string range(std::span<const uint8_t> bytes, uint64_t offset, uint64_t count, uint64_t size,
-                  uint64_t stride, std::span<const uint8_t>& out) {
+// count elements of size bytes, stride apart, from offset inside the view.
+std::string range(const BufferRange& view, uint64_t offset, uint64_t count, uint64_t size,
+                  uint64_t stride, BufferRange& out) {
     uint64_t extent = 0;
     if (count > 0 && (__builtin_mul_overflow(stride, count - 1, &extent) ||
                       __builtin_add_overflow(extent, size, &extent)))
         return num(count) + " elements overflow the address range";
-    if (!fitsIn(offset, extent, bytes.size()))
+    if (!fitsIn(offset, extent, view.length))
         return "byteOffset " + num(offset) + " + " + num(extent) + " bytes exceed the " +
-               num(bytes.size()) + " bytes of its bufferView";
-    out = bytes.subspan(offset, extent);
+               num(view.length) + " bytes of its bufferView";
+    out = {view.buffer, view.offset + offset, extent};
     return {};
 }
 
@@ -104,14 +104,14 @@ std::string planSparse(const Document& doc, const Accessor& a, Plan& p) {
     if (!isUnsignedInteger(s.indicesComponentType))
         return "indices.componentType must be 5121, 5123 or 5125";
     p.indexSize = componentSize(s.indicesComponentType);
-    std::span<const uint8_t> view;
-    if (std::string why = viewBytes(doc, s.indicesBufferView, view); !why.empty())
+    BufferRange view;
+    if (std::string why = viewRange(doc, s.indicesBufferView, view); !why.empty())
         return "indices.bufferView " + num(s.indicesBufferView) + ": " + why;
     if (std::string why =
             range(view, s.indicesByteOffset, s.count, p.indexSize, p.indexSize, p.sparseIndices);
         !why.empty())
         return "indices: " + why;
-    if (std::string why = viewBytes(doc, s.valuesBufferView, view); !why.empty())
+    if (std::string why = viewRange(doc, s.valuesBufferView, view); !why.empty())
         return "values.bufferView " + num(s.valuesBufferView) + ": " + why;
     uint64_t size = p.element.size;
     if (std::string why = range(view, s.valuesByteOffset, s.count, size, size, p.sparseValues);
@@ -130,8 +130,8 @@ std::string plan(const Document& doc, const Accessor& a, Plan& p) {
         if (a.count > kMaxZeroFilledValues / p.element.values())
             return "count " + num(a.count) + " too large for an accessor without a bufferView";
     } else {
-        std::span<const uint8_t> view;
-        if (std::string why = viewBytes(doc, a.bufferView, view); !why.empty())
+        BufferRange view;
+        if (std::string why = viewRange(doc, a.bufferView, view); !why.empty())
             return "bufferView " + num(a.bufferView) + ": " + why;
         uint64_t stride = doc.bufferViews[a.bufferView].byteStride;
         if (stride != 0 && stride < p.element.size)
@@ -149,8 +149,27 @@ std::string plan(const Document& doc, const Accessor& a, Plan& p) {
     return {};
 }
 
-uint64_t sparseIndex(const Plan& p, uint64_t k) {
-    const uint8_t* at = p.sparseIndices.data() + k * p.indexSize;
+// The bytes an accessor reads, fetched after it was planned.
+struct Data {
+    Bytes dense;
+    Bytes sparseIndices;
+    Bytes sparseValues;
+};
+
+// Why a planned range cannot be read; empty when out holds its bytes.
+std::string fetch(const Document& doc, const BufferRange& range, Bytes& out) {
+    out = bytesOf(doc, range);
+    return out.error;
+}
+
+std::string fetchSparseIndices(const Document& doc, const Plan& p, const Accessor& a, Data& d) {
+    if (!a.sparse) return {};
+    std::string why = fetch(doc, p.sparseIndices, d.sparseIndices);
+    return why.empty() ? why : "sparse.indices: " + why;
+}
+
+uint64_t sparseIndex(const Plan& p, const Data& d, uint64_t k) {
+    const uint8_t* at = d.sparseIndices.data.data() + k * p.indexSize;
     if (p.indexSize == 1) return *at;
     if (p.indexSize == 2) {
         uint16_t v;
@@ -163,14 +182,14 @@ uint64_t sparseIndex(const Plan& p, uint64_t k) {
 }
 
 // Sparse indices name elements below count, in strictly increasing order.
-std::string sparseIndicesProblem(const Plan& p, const Accessor& a) {
+std::string sparseIndicesProblem(const Plan& p, const Data& d, const Accessor& a) {
     if (!a.sparse) return {};
     for (uint64_t k = 0; k < a.sparse->count; ++k) {
-        uint64_t index = sparseIndex(p, k);
+        uint64_t index = sparseIndex(p, d, k);
         if (index >= a.count)
             return "sparse.indices[" + num(k) + "]: " + num(index) + " is not below count " +
                    num(a.count);
-        if (k > 0 && index <= sparseIndex(p, k - 1))
+        if (k > 0 && index <= sparseIndex(p, d, k - 1))
             return "sparse.indices[" + num(k) + "]: " + num(index) + " does not increase";
     }
     return {};
@@ -236,8 +255,15 @@ Values<Out> read(const Document& doc, Index index) {
     }
     const Accessor& a = doc.accessors[static_cast<size_t>(index)];
     Plan p;
+    Data d;
     std::string why = plan(doc, a, p);
-    if (why.empty()) why = sparseIndicesProblem(p, a);
+    if (why.empty()) why = fetchSparseIndices(doc, p, a, d);
+    if (why.empty()) why = sparseIndicesProblem(p, d, a);
+    if (why.empty() && !p.zeros) why = fetch(doc, p.dense, d.dense);
+    if (why.empty() && a.sparse) {
+        why = fetch(doc, p.sparseValues, d.sparseValues);
+        if (!why.empty()) why = "sparse.values: " + why;
+    }
     if (!why.empty()) {
         result.error = "accessors[" + std::to_string(index) + "]: " + why;
         return result;
@@ -245,10 +271,11 @@ Values<Out> read(const Document& doc, Index index) {
     const Element& e = p.element;
     result.values.resize(a.count * e.values());
     if (!p.zeros)
-        gather(a.componentType, p.dense, p.stride, a.count, e, a.normalized, result.values.data());
+        gather(a.componentType, d.dense.data, p.stride, a.count, e, a.normalized,
+               result.values.data());
     for (uint64_t k = 0; a.sparse && k < a.sparse->count; ++k)
-        gather(a.componentType, p.sparseValues.subspan(k * e.size), e.size, 1, e, a.normalized,
-               result.values.data() + sparseIndex(p, k) * e.values());
+        gather(a.componentType, d.sparseValues.data.subspan(k * e.size), e.size, 1, e, a.normalized,
+               result.values.data() + sparseIndex(p, d, k) * e.values());
     return result;
 }
 
@@ -259,7 +286,7 @@ int componentCount(AccessorType type) {
     return kCounts[static_cast<int>(type)];
 }
 
-std::string viewBytes(const Document& doc, Index view, std::span<const uint8_t>& out) {
+std::string viewRange(const Document& doc, Index view, BufferRange& out) {
     if (!inRange(view, doc.bufferViews.size())) return "index out of range";
     const BufferView& v = doc.bufferViews[static_cast<size_t>(view)];
     if (v.byteStride != 0 && (v.byteStride < 4 || v.byteStride > 252 || v.byteStride % 4 != 0))
@@ -270,16 +297,25 @@ std::string viewBytes(const Document& doc, Index view, std::span<const uint8_t>&
     if (!fitsIn(v.byteOffset, v.byteLength, b.byteLength))
         return "byteOffset " + num(v.byteOffset) + " + byteLength " + num(v.byteLength) +
                " exceed the " + num(b.byteLength) + " bytes of buffer " + num(v.buffer);
-    if (!fitsIn(v.byteOffset, v.byteLength, b.data.size()))
-        return "buffer " + num(v.buffer) + " holds only " + num(b.data.size()) + " bytes";
-    out = b.data.subspan(v.byteOffset, v.byteLength);
+    if (!fitsIn(v.byteOffset, v.byteLength, b.present))
+        return "buffer " + num(v.buffer) + " holds only " + num(b.present) + " bytes";
+    out = {v.buffer, v.byteOffset, v.byteLength};
     return {};
 }
 
+Bytes bytesOf(const Document& doc, const BufferRange& range) {
+    Bytes out = doc.buffers[size_t(range.buffer)].source->read(range.offset, range.length);
+    if (!out.ok()) out.error = "buffer " + num(range.buffer) + ": " + out.error;
+    return out;
+}
+
+// Only a sparse accessor's indices are read: the rest of its data is read when it is used.
 std::string accessorProblem(const Document& doc, const Accessor& accessor) {
     Plan p;
+    Data d;
     std::string why = plan(doc, accessor, p);
-    return why.empty() ? sparseIndicesProblem(p, accessor) : why;
+    if (why.empty()) why = fetchSparseIndices(doc, p, accessor, d);
+    return why.empty() ? sparseIndicesProblem(p, d, accessor) : why;
 }
 
 // Float data may not hold NaN or infinity: such an accessor is refused whole, as the renderer

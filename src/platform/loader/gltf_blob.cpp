@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace vz::gltf {
 
@@ -24,7 +25,65 @@ std::string pastCap(off_t size) {
            std::to_string(Blob::kMaxFileBytes >> 20) + " MiB for a package file";
 }
 
+// Opens a regular file within the cap, non-blocking so that a FIFO cannot stall the open.
+bool openRegular(const std::filesystem::path& path, Fd& file, struct stat& st, std::string& error) {
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        return false;
+    }
+    if (uint64_t(st.st_size) > Blob::kMaxFileBytes) {
+        error = pastCap(st.st_size);
+        return false;
+    }
+    return true;
+}
+
+bool sameVersion(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 }  // namespace
+
+// A buffer file kept open while the package lives, with the size and modification time it had
+// when the package was loaded.
+class OpenFile {
+  public:
+    OpenFile(Fd& file, const struct stat& st) : fd_(std::exchange(file.fd, -1)), loaded_(st) {}
+    ~OpenFile() { ::close(fd_); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    Bytes read(uint64_t offset, uint64_t length) const {
+        Bytes out;
+        struct stat now {};
+        if (::fstat(fd_, &now) != 0) {
+            out.error = std::strerror(errno);
+            return out;
+        }
+        if (!sameVersion(now, loaded_)) {
+            out.error = changed();
+            return out;
+        }
+        std::shared_ptr<Blob> blob = Blob::readAt(fd_, offset, size_t(length), out.error);
+        if (blob && blob->bytes().size() < length) out.error = changed();
+        if (!out.ok()) return out;
+        out.data = blob->bytes();
+        out.storage = std::move(blob);
+        return out;
+    }
+
+  private:
+    static std::string changed() { return "the file changed on disk since the package was loaded"; }
+
+    int fd_;
+    struct stat loaded_;
+};
 
 // size bytes of fd from offset on, with kFileSlack zero bytes after them.
 std::shared_ptr<Blob> Blob::readAt(int fd, uint64_t offset, size_t size, std::string& error) {
@@ -48,21 +107,9 @@ std::shared_ptr<Blob> Blob::readAt(int fd, uint64_t offset, size_t size, std::st
 }
 
 std::shared_ptr<const Blob> Blob::read(const std::filesystem::path& path, std::string& error) {
-    // Non-blocking, so that a FIFO cannot stall the open.
-    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    Fd file{-1};
     struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
-        error = std::strerror(errno);
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        return nullptr;
-    }
-    if (uint64_t(st.st_size) > kMaxFileBytes) {
-        error = pastCap(st.st_size);
-        return nullptr;
-    }
+    if (!openRegular(path, file, st, error)) return nullptr;
     return readAt(file.fd, 0, size_t(st.st_size), error);
 }
 
@@ -95,6 +142,35 @@ std::shared_ptr<const Blob> Blob::own(std::vector<uint8_t> bytes) {
     blob->owned_ = std::move(bytes);
     blob->bytes_ = blob->owned_;
     return blob;
+}
+
+std::shared_ptr<const Source> Source::inMemory(std::shared_ptr<const Blob> blob) {
+    std::shared_ptr<Source> source(new Source);
+    source->size_ = blob->bytes().size();
+    source->blob_ = std::move(blob);
+    return source;
+}
+
+std::shared_ptr<const Source> Source::open(const std::filesystem::path& path, std::string& error) {
+    Fd file{-1};
+    struct stat st {};
+    if (!openRegular(path, file, st, error)) return nullptr;
+    std::shared_ptr<Source> source(new Source);
+    source->size_ = uint64_t(st.st_size);
+    source->file_ = std::make_shared<const OpenFile>(file, st);
+    return source;
+}
+
+std::shared_ptr<const Source> Source::slice(uint64_t offset, uint64_t size) const {
+    std::shared_ptr<Source> part(new Source(*this));
+    part->offset_ = offset_ + offset;
+    part->size_ = size;
+    return part;
+}
+
+Bytes Source::read(uint64_t offset, uint64_t length) const {
+    if (file_) return file_->read(offset_ + offset, length);
+    return {blob_->bytes().subspan(offset_ + offset, length), blob_, {}};
 }
 
 }  // namespace vz::gltf

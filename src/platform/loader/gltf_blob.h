@@ -1,7 +1,8 @@
 #pragma once
-// Read-only bytes of a package: a file read into memory, or bytes decoded in memory. Files are
-// read whole rather than mapped, so that a package file rewritten or truncated on disk while the
-// package is loaded cannot change what was read, nor fault when it is read again.
+// Read-only bytes of a package: a file read into memory, bytes decoded in memory, or a file whose
+// bytes are read when they are used. Files are read rather than mapped, so that a package file
+// rewritten or truncated on disk while the package is loaded can neither fault nor hand out bytes
+// of another version of the file.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -38,12 +39,52 @@ class Blob {
     std::span<const uint8_t> bytes() const { return bytes_; }
 
   private:
+    friend class OpenFile;
     Blob() = default;
     static std::shared_ptr<Blob> readAt(int fd, uint64_t offset, size_t size, std::string& error);
 
     std::span<const uint8_t> bytes_;
     std::unique_ptr<uint8_t[]> file_;
     std::vector<uint8_t> owned_;
+};
+
+struct Bytes {
+    std::span<const uint8_t> data;
+    std::shared_ptr<const Blob> storage;  // keeps data alive
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};
+
+class OpenFile;
+
+// Bytes that are either in memory or in a file on disk, read when asked. A file is opened and
+// checked (regular, within the cap) when its source is made, but not read; it stays open while a
+// source over it lives. A read from a file that changed on disk since then (another size or
+// modification time) is refused, so that bytes are never taken from another version of the file
+// or from past its end.
+class Source {
+  public:
+    static std::shared_ptr<const Source> inMemory(std::shared_ptr<const Blob> blob);
+    // nullptr with error set as Blob::read sets it.
+    static std::shared_ptr<const Source> open(const std::filesystem::path& path,
+                                              std::string& error);
+
+    uint64_t size() const { return size_; }
+    bool isFile() const { return file_ != nullptr; }
+    // The part of size bytes from offset on; offset and size lie within size().
+    std::shared_ptr<const Source> slice(uint64_t offset, uint64_t size) const;
+    // length bytes from offset on, which lie within size(). Bytes read from a file are followed by
+    // Blob::kFileSlack zero bytes.
+    Bytes read(uint64_t offset, uint64_t length) const;
+
+  private:
+    Source() = default;
+
+    std::shared_ptr<const Blob> blob_;
+    std::shared_ptr<const OpenFile> file_;
+    uint64_t offset_ = 0;
+    uint64_t size_ = 0;
 };
 
 }  // namespace vz::gltf

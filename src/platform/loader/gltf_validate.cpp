@@ -221,10 +221,10 @@ void checkData(Document& doc, Problems& problems) {
               [&] { return at("bufferViews", i) + ".buffer"; });
         if (v.buffer == kNone) continue;
         const Buffer& b = doc.buffers[v.buffer];
-        std::span<const uint8_t> bytes;
-        std::string why = viewBytes(doc, static_cast<Index>(i), bytes);
+        BufferRange range;
+        std::string why = viewRange(doc, static_cast<Index>(i), range);
         usable[i] = why.empty();
-        if (!usable[i] && b.data.size() == b.byteLength)
+        if (!usable[i] && b.present == b.byteLength)
             problems.add(at("bufferViews", i) + ": " + why);
     }
     // A sparse accessor needs its views: a missing one was reported when the JSON was read.

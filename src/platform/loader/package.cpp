@@ -189,7 +189,7 @@ std::string Package::missingDataFollowers(size_t count) {
 bool Package::followsFromMissingData(std::string_view problem) const {
     const auto& buffers = document_->buffers;
     for (size_t i = 0; i < buffers.size(); ++i)
-        if (buffers[i].data.size() < buffers[i].byteLength &&
+        if (buffers[i].present < buffers[i].byteLength &&
             problem.find("buffer " + std::to_string(i) + " holds only ") != std::string_view::npos)
             return true;
     return false;

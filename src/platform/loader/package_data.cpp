@@ -30,8 +30,8 @@ uint64_t filesBytes(const gltf::Document& doc, const fs::path& file) {
         if (!gltf::isDataUri(uri)) {
             if (gltf::FileRef ref = gltf::resolveUri(doc.folder, uri); ref.error.empty())
                 files.insert(ref.path);
-        } else if (buffer && buffer->storage) {
-            inMemory += buffer->storage->bytes().size();
+        } else if (buffer && buffer->source) {
+            inMemory += buffer->source->size();
         }
     };
     for (const gltf::Buffer& b : doc.buffers) add(b.uri, &b);

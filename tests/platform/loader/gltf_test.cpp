@@ -240,6 +240,22 @@ TEST_F(GltfTest, ReadsGlb) {
     expectTriangle(load(write("p.glb", glb(triangleJson(""), triangleBin()))));
 }
 
+// The binary chunk is read when an accessor uses it: cut off the file after the load, it is a
+// clear error, never bytes from past the file's end. The JSON was read at the load.
+TEST_F(GltfTest, AGlbCutShortAfterTheLoadFailsTheAccessorsThatReadIt) {
+    write("img.png", "PNGDATA");
+    const ByteList file = glb(triangleJson(""), triangleBin());
+    const fs::path path = write("p.glb", file);
+    Result r = load(path);
+    ASSERT_TRUE(r.ok()) << ::testing::PrintToString(r.problems);
+    fs::resize_file(path, file.size() - triangleBin().size());
+
+    const Document& doc = *r.document;
+    EXPECT_EQ(doc.nodes[1].name, "Tri");
+    EXPECT_EQ(readFloats(doc, doc.meshes[0].primitives[0].attribute("POSITION")).error,
+              "accessors[0]: buffer 0: the file changed on disk since the package was loaded");
+}
+
 TEST_F(GltfTest, ReadsDataUriBuffer) {
     write("img.png", "PNGDATA");
     expectTriangle(
@@ -641,7 +657,7 @@ TEST_F(GltfTest, UrisStayInsideThePackageFolder) {
         Result r = loadJson(withAsset(R"("buffers":[{"uri":")" + std::string(uri) +
                                       R"(","byteLength":4}],"images":[{"uri":")" + uri + R"("}])"));
         ASSERT_TRUE(r.document) << uri;
-        EXPECT_TRUE(r.document->buffers[0].data.empty()) << uri;
+        EXPECT_EQ(r.document->buffers[0].present, 0u) << uri;
         EXPECT_THAT(r.problems, Contains(HasSubstr("buffers[0].uri:"))) << uri;
         EXPECT_THAT(r.problems, Contains(HasSubstr("images[0].uri:"))) << uri;
         EXPECT_FALSE(fetchImage(*r.document, 0).ok()) << uri;

@@ -4,11 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -566,8 +569,9 @@ TEST_F(PackageTest, TheValidatorListsFloatDataHoldingNaNOrInfinity) {
                             HasSubstr("index 2 is not below the vertex count 0")));
 }
 
-// A package keeps what it read: its files truncated and rewritten in place on disk neither change
-// nor break the scenes it builds afterwards.
+// A package keeps the text it read: its files truncated and rewritten in place on disk neither
+// change nor break the scenes it builds afterwards. A buffer is read when a mesh first uses it, so
+// a rewritten buffer is that mesh's problem, never bytes of another version or a fault.
 TEST_F(PackageTest, FilesRewrittenOnDiskLeaveTheLoadedPackageAsItWas) {
     // Pages of white space first, so that the nodes' texts lie past the end of the rewritten file.
     auto package = load(std::string(3 * 4096, ' ') + kSample);
@@ -584,7 +588,11 @@ TEST_F(PackageTest, FilesRewrittenOnDiskLeaveTheLoadedPackageAsItWas) {
     EXPECT_EQ(at("UI/Panel").getComponent<Probe>()->label, "panel");
     const auto& primitives = package->mesh("Tri")->primitives();
     ASSERT_EQ(primitives.size(), 1u);
-    EXPECT_THAT(primitives[0].positions, ElementsAre(0, 0, 0, 1, 0, 0, 0, 1, 0));
+    EXPECT_THAT(primitives[0].positions, IsEmpty());
+    EXPECT_EQ(primitives[0].problem,
+              "meshes[0].primitives[0].attributes.POSITION: accessors[2]: "
+              "buffer 0: the file changed on disk since the package was "
+              "loaded");
 
     writeGltf("[]");
     vz::Scene& again = engine().createScene("Again");
@@ -592,6 +600,53 @@ TEST_F(PackageTest, FilesRewrittenOnDiskLeaveTheLoadedPackageAsItWas) {
     EXPECT_THAT(errors(), IsEmpty());
     ASSERT_NE(again.find("Car"), nullptr);
     EXPECT_EQ(again.find("Car")->getComponent<Probe>()->label, "car");
+}
+
+// What becomes of the buffer file between the load and a mesh's first use. The file stays open
+// while the package is loaded: one removed or replaced by another still gives the bytes loaded.
+TEST_F(PackageTest, ABufferFileChangedAfterTheLoadIsTheMeshsProblem) {
+    const std::string changed =
+        "meshes[0].primitives[0].attributes.POSITION: accessors[2]: buffer 0: the file changed on "
+        "disk since the package was loaded";
+    auto rewriteSameSize = [this] {
+        std::vector<uint8_t> bin = sampleBin();
+        std::fill(bin.begin() + 32, bin.begin() + 68, 0xFF);  // NaN positions, were they read
+        const auto loaded = fs::last_write_time(dir / "data.bin");
+        writeFile("data.bin", bin);
+        // Written within the clock's tick of the load, it would keep the time it had.
+        fs::last_write_time(dir / "data.bin", loaded + std::chrono::seconds(1));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string problem;  // empty: the positions loaded are read
+    } cases[] = {
+        {"untouched", [] {}, ""},
+        {"truncated", [&] { fs::resize_file(dir / "data.bin", 40); }, changed},
+        {"grown", [&] { fs::resize_file(dir / "data.bin", 4096); }, changed},
+        {"rewritten in place, same size", rewriteSameSize, changed},
+        {"removed", [&] { fs::remove(dir / "data.bin"); }, ""},
+        {"replaced by another file",
+         [&] {
+             writeFile("other.bin", {1, 2, 3});
+             fs::rename(dir / "other.bin", dir / "data.bin");
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        writeFile("data.bin", sampleBin());
+        auto package = load(kSample);
+        ASSERT_TRUE(package) << c.what;
+        EXPECT_THAT(problems, IsEmpty()) << c.what;
+        c.change();
+        const auto& primitives = package->mesh("Tri")->primitives();
+        ASSERT_EQ(primitives.size(), 1u) << c.what;
+        EXPECT_EQ(primitives[0].problem, c.problem) << c.what;
+        if (c.problem.empty())
+            EXPECT_THAT(primitives[0].positions, ElementsAre(0, 0, 0, 1, 0, 0, 0, 1, 0)) << c.what;
+        else
+            EXPECT_THAT(primitives[0].positions, IsEmpty()) << c.what;
+    }
 }
 
 // Over sampleBin(): two meshes and two channels name the same accessors, two textures one image.
