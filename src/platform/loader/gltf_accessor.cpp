@@ -304,7 +304,10 @@ std::string viewRange(const Document& doc, Index view, BufferRange& out) {
 }
 
 Bytes bytesOf(const Document& doc, const BufferRange& range) {
-    Bytes out = doc.buffers[size_t(range.buffer)].source->read(range.offset, range.length);
+    // A buffer whose data is missing has only empty ranges.
+    const auto& source = doc.buffers[size_t(range.buffer)].source;
+    if (!source) return {};
+    Bytes out = source->read(range.offset, range.length);
     if (!out.ok()) out.error = "buffer " + num(range.buffer) + ": " + out.error;
     return out;
 }

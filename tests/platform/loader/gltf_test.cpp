@@ -256,6 +256,23 @@ TEST_F(GltfTest, AGlbCutShortAfterTheLoadFailsTheAccessorsThatReadIt) {
               "accessors[0]: buffer 0: the file changed on disk since the package was loaded");
 }
 
+// A buffer whose file is missing still has its empty ranges: nothing to read, nothing to fault.
+TEST_F(GltfTest, EmptyRangesOfAMissingBufferReadAsNothing) {
+    Result r = loadJson(R"({"asset":{"version":"2.0"},
+      "buffers":[{"uri":"nope.bin","byteLength":4}],
+      "bufferViews":[{"buffer":0,"byteLength":0}],
+      "accessors":[{"bufferView":0,"componentType":5126,"count":0,"type":"SCALAR"}],
+      "images":[{"bufferView":0,"mimeType":"image/png"}]})");
+    ASSERT_TRUE(r.document);
+    EXPECT_THAT(r.problems, ElementsAre(HasSubstr("nope.bin")));
+    Values<float> floats = readFloats(*r.document, 0);
+    EXPECT_TRUE(floats.ok()) << floats.error;
+    EXPECT_THAT(floats.values, IsEmpty());
+    Bytes image = fetchImage(*r.document, 0);
+    EXPECT_TRUE(image.ok()) << image.error;
+    EXPECT_THAT(image.data, IsEmpty());
+}
+
 TEST_F(GltfTest, ReadsDataUriBuffer) {
     write("img.png", "PNGDATA");
     expectTriangle(
