@@ -21,8 +21,7 @@ constexpr float kDt = 0.02f;
 class Gen1HotspotsSample : public ::testing::Test {
   protected:
     Gen1HotspotsSample() {
-        engine().sceneManager().loadPackage(std::string(VZ_SOURCE_DIR) +
-                                            "/assets/samples/vehicle.gltf");
+        engine().sceneManager().loadPackage(VZ_SOURCE_DIR "/assets/samples/vehicle.gltf");
         engine().sceneManager().loadSceneAsync("Gen1Showroom");
         run(3);  // the intro has settled
     }

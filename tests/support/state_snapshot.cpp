@@ -90,11 +90,11 @@ StateSnapshot::Entries StateSnapshot::capture() const {
     std::vector<const vz::Material*> materials = materials_;
     for (const auto& scene : viewer_->engine().scenes())
         scene->forEachObject([&](vz::Object& o) {
-            std::string state =
-                std::string("active=") + (o.activeSelf() ? "1" : "0") + " position=" +
-                numbers({o.localPosition().x, o.localPosition().y, o.localPosition().z}) +
-                " rotation=" + orientation(o.localRotation()) +
-                " scale=" + numbers({o.localScale().x, o.localScale().y, o.localScale().z});
+            std::string state = o.activeSelf() ? "active=1" : "active=0";
+            state += " position=" +
+                     numbers({o.localPosition().x, o.localPosition().y, o.localPosition().z}) +
+                     " rotation=" + orientation(o.localRotation()) +
+                     " scale=" + numbers({o.localScale().x, o.localScale().y, o.localScale().z});
             state += " components=[";
             for (const auto& c : o.components())
                 state += c->typeInfo().name + (c->enabled() ? "" : " (disabled)") + ";";
