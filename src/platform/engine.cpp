@@ -31,6 +31,13 @@ std::vector<Engine::BuiltinScene>& builtinRegistry() {
     return scenes;
 }
 
+// The update list's flags: the passes a component takes part in.
+constexpr uint8_t kRunsUpdate = 1, kRunsAfterUpdate = 2;
+
+uint8_t passesOf(const TypeInfo& type) {
+    return uint8_t((type.updates ? kRunsUpdate : 0) | (type.afterUpdates ? kRunsAfterUpdate : 0));
+}
+
 // Names and texts from the host may be huge or binary; logs show a bounded excerpt.
 std::string excerpt(std::string_view text) {
     constexpr size_t kMax = 80;
@@ -411,7 +418,8 @@ void Engine::runStarts() {
 
 void Engine::refreshRunnable(const Component& c) {
     if (c.slot_ >= components_.size() || components_[c.slot_] != &c) return;  // not registered
-    runnable_[c.slot_] = c.started_ && !c.going() && c.isActiveAndEnabled();
+    const bool runs = c.started_ && !c.going() && c.isActiveAndEnabled();
+    runnable_[c.slot_] = runs ? passesOf(c.typeInfo()) : 0;
 }
 
 void Engine::runUpdates(bool late) {
@@ -419,8 +427,9 @@ void Engine::runUpdates(bool late) {
     // follow every change an update makes, so a component disabled or destroyed by an earlier
     // one in the pass is skipped.
     size_t count = components_.size();
+    const uint8_t pass = late ? kRunsAfterUpdate : kRunsUpdate;
     for (size_t i = 0; i < count; ++i) {
-        if (!runnable_[i]) continue;
+        if (!(runnable_[i] & pass)) continue;
         Component* c = components_[i];
         if (late) {
             callback(*c, "afterUpdate", &Component::afterUpdate);

@@ -239,7 +239,8 @@ class Engine {
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Component*> components_;  // creation order; null where one was destroyed
     // By the same index, what the update passes would otherwise read from each component and
-    // its object (two cache misses a component at 100 vehicles), kept on every change.
+    // its object (two cache misses a component at 100 vehicles), kept on every change: which
+    // of the update passes it runs in, none unless started, enabled and active.
     std::vector<uint8_t> runnable_;
     size_t componentHoles_ = 0;  // destroyed since the list was last compacted
     std::vector<Ref<Component>> pendingStart_;

@@ -253,6 +253,10 @@ struct TypeInfo {
     std::map<std::string, OperationBinding, std::less<>> operations;
     // The operations registered through TypeBuilder: whether each takes a text.
     std::map<std::string, bool, std::less<>> takesText;
+    // Whether the type overrides update and afterUpdate: the frame's passes skip the many
+    // components that do neither without touching them.
+    bool updates = true;
+    bool afterUpdates = true;
 
     const FieldBinding* field(std::string_view n) const;
     const OperationBinding* operation(std::string_view n) const;
@@ -319,6 +323,8 @@ class Registry {
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->create = [] { return std::make_unique<T>(); };
+        info->updates = T::vzOverridesUpdate();
+        info->afterUpdates = T::vzOverridesAfterUpdate();
         TypeBuilder<T> builder(*info);
         describe(builder);
         TypeInfo& ref = *info;
@@ -339,16 +345,24 @@ void registerTypes() {
 }
 
 // Inside a component class: its type information and copy.
-#define VZ_COMPONENT(Type)                                    \
-  public:                                                     \
-    static const ::vz::TypeInfo& staticType();                \
-    const ::vz::TypeInfo& typeInfo() const override {         \
-        return staticType();                                  \
-    }                                                         \
-    std::unique_ptr<::vz::Component> clone() const override { \
-        return std::make_unique<Type>(*this);                 \
-    }                                                         \
-                                                              \
+#define VZ_COMPONENT(Type)                                                                 \
+  public:                                                                                  \
+    static const ::vz::TypeInfo& staticType();                                             \
+    const ::vz::TypeInfo& typeInfo() const override {                                      \
+        return staticType();                                                               \
+    }                                                                                      \
+    std::unique_ptr<::vz::Component> clone() const override {                              \
+        return std::make_unique<Type>(*this);                                              \
+    }                                                                                      \
+    /* A pointer to an inherited member names the class that                               \
+       declares it. */                                                                     \
+    static constexpr bool vzOverridesUpdate() {                                            \
+        return !std::is_same_v<decltype(&Type::update), void (::vz::Component::*)()>;      \
+    }                                                                                      \
+    static constexpr bool vzOverridesAfterUpdate() {                                       \
+        return !std::is_same_v<decltype(&Type::afterUpdate), void (::vz::Component::*)()>; \
+    }                                                                                      \
+                                                                                           \
   private:
 
 // In the component's .cpp, inside the type's namespace: describes the type under its

@@ -58,6 +58,23 @@ class Recorder : public vz::Component {
 
 VZ_REGISTER(Recorder, "CoreTestRecorder", VZ_OPS(t, Ping))
 
+// Takes part in the late pass only; the types below inherit that or declare nothing.
+class LateOnly : public vz::Component {
+    VZ_COMPONENT(LateOnly)
+  protected:
+    void afterUpdate() override { events.push_back(object().name() + ".afterUpdate"); }
+};
+class InheritsLate : public LateOnly {
+    VZ_COMPONENT(InheritsLate)
+};
+class NoPasses : public vz::Component {
+    VZ_COMPONENT(NoPasses)
+};
+
+VZ_REGISTER(LateOnly, "CoreTestLateOnly")
+VZ_REGISTER(InheritsLate, "CoreTestInheritsLate")
+VZ_REGISTER(NoPasses, "CoreTestNoPasses")
+
 class EngineTest : public vztest::CoreTest {
   protected:
     EngineTest() { events.clear(); }
@@ -138,6 +155,29 @@ TEST_F(EngineTest, DisabledComponentGetsNoUpdates) {
     r.setEnabled(true);
     viewer.step(0.1f);
     EXPECT_THAT(take(), ElementsAre("r.onEnable", "r.start", "r.update", "r.afterUpdate"));
+}
+
+// The passes skip types that declare no update: one that inherits its pass from a base type
+// must still get it.
+TEST_F(EngineTest, ComponentsGetThePassesTheirTypeDeclaresOrInherits) {
+    struct Case {
+        const vz::TypeInfo& type;
+        bool updates, afterUpdates;
+    };
+    for (const Case& c :
+         {Case{Recorder::staticType(), true, true}, Case{LateOnly::staticType(), false, true},
+          Case{InheritsLate::staticType(), false, true},
+          Case{NoPasses::staticType(), false, false}}) {
+        EXPECT_EQ(c.type.updates, c.updates) << c.type.name;
+        EXPECT_EQ(c.type.afterUpdates, c.afterUpdates) << c.type.name;
+    }
+    make("Late").addComponent<LateOnly>();
+    make("Inherited").addComponent<InheritsLate>();
+    make("Neither").addComponent<NoPasses>();
+    viewer.step(0.1f);
+    viewer.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("Late.afterUpdate", "Inherited.afterUpdate", "Late.afterUpdate",
+                                    "Inherited.afterUpdate"));
 }
 
 // Whether a component is updated is kept beside the update list, not read from it in the pass:
