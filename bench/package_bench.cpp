@@ -335,18 +335,24 @@ void BM_PackageLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond);
 
-// Arg decode 0: the buffer file read as the loader reads it, every byte then touched once. Arg
-// decode 1: every mesh's vertex data read into its arrays on first use, the package loaded
-// beforehand.
+// What earlier cases left freed on the heap would otherwise decide whether a read faults fresh
+// pages in: every timed read here starts from a heap given back to the kernel.
+void freshHeap(benchmark::State& state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
+// Arg decode 0: the bytes of every buffer view read from the buffer file as the first use of a
+// mesh reads them (a range at a time, dropped after), nothing decoded; the peer is
+// BM_ReadFilePeer's bin_ms. Arg decode 1: every mesh's vertex data read into its arrays on first
+// use. The package is loaded beforehand.
 void BM_PackageBuffers(benchmark::State& state) {
-    auto touch = [] {
-        std::string error;
-        auto blob = vz::gltf::Blob::read(package().bin, error);
+    auto readViews = [](const vz::gltf::Document& doc) {
         uint64_t sum = 0;
-        for (size_t i = 0; i + 8 <= blob->bytes().size(); i += 8) {
-            uint64_t word;
-            std::memcpy(&word, blob->bytes().data() + i, sizeof word);
-            sum += word;
+        for (const vz::gltf::BufferView& v : doc.bufferViews) {
+            vz::gltf::Bytes bytes = doc.buffers[v.buffer].source->read(v.byteOffset, v.byteLength);
+            sum += bytes.data.empty() ? 0 : bytes.data.back();
         }
         benchmark::DoNotOptimize(sum);
     };
@@ -358,19 +364,23 @@ void BM_PackageBuffers(benchmark::State& state) {
         std::vector<std::string> problems;
         return vz::Package::load(package().gltf(), problems);
     };
+    const vz::gltf::Result parsed = vz::gltf::load(package().gltf());
+    if (!parsed.document) return state.SkipWithError("the package did not load");
     for (auto _ : state) {
         if (state.range(0) == 0) {
-            touch();
+            freshHeap(state);
+            readViews(*parsed.document);
             continue;
         }
         state.PauseTiming();
         auto loaded = load();
+        malloc_trim(0);
         state.ResumeTiming();
         decode(*loaded);
     }
     state.SetBytesProcessed(int64_t(state.iterations() * fs::file_size(package().bin)));
     if (state.range(0) == 0)
-        reportPeak(state, touch);
+        reportPeak(state, [&] { readViews(*parsed.document); });
     else
         reportPeak(state, [&] { decode(*load()); });
 }
@@ -606,6 +616,7 @@ void BM_ReadFilePeer(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     };
     for (auto _ : state) {
+        freshHeap(state);
         timed(package().gltf(), gltfSeconds);
         timed(package().bin, binSeconds);
     }

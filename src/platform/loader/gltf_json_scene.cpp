@@ -67,7 +67,7 @@ void extrasVz(JsonWalker& w, od::value v, F read) {
 void readAttributes(JsonWalker& w, od::value v, std::vector<Attribute>& out) {
     out.clear();
     w.members(v, [&](std::string_view k, od::value f) {
-        Index i;
+        Index i = kNone;
         if (w.index(f, i)) out.push_back({std::string(k), i});
     });
 }

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <span>
 
 namespace vz::gltf {
@@ -72,15 +71,9 @@ bool JsonWalker::integer(od::value v, int& out) {
 }
 
 bool JsonWalker::real(od::value v, float& out) {
-    double d;
-    return number(v, d) && toFloat(d, out);
-}
-
-bool JsonWalker::toFloat(double d, float& out) {
-    if (!std::isfinite(static_cast<float>(d))) {
-        problem("number out of float range");
-        return false;
-    }
+    double d = 0;
+    if (!number(v, d)) return false;
+    if (!fitsFloat(d)) return problem(kPastFloat), false;
     out = static_cast<float>(d);
     return true;
 }
@@ -91,7 +84,8 @@ bool JsonWalker::flag(od::value v, bool& out) {
 }
 
 // The number lists hold most of a package's numbers: their elements are read in one loop here,
-// the element path pushed only for a problem.
+// each(i, d) getting nullptr for an element that is no number; the element's path is pushed only
+// for a problem.
 template <typename F>
 bool JsonWalker::eachNumber(od::value v, F&& each) {
     od::array array;
@@ -100,23 +94,38 @@ bool JsonWalker::eachNumber(od::value v, F&& each) {
     for (auto element : array) {
         od::value value;
         if (error_code e = element.get(value)) return fail(e), false;
-        double d;
+        double d = 0;
         error_code e = value.get_double().get(d);
-        if (e && !recoverable(e)) return fail(e), false;
-        Scope scope(*this, {{}, i++});
-        if (e) wrongType(value, e, "a number");
-        each(e ? std::optional<double>() : d);
+        if (e) [[unlikely]] {
+            if (!recoverable(e)) return fail(e), false;
+            Scope scope(*this, {{}, i});
+            wrongType(value, e, "a number");
+        }
+        each(i++, e ? nullptr : &d);
     }
     return intact();
+}
+
+void JsonWalker::elementProblem(size_t i, std::string_view text) {
+    Scope scope(*this, {{}, i});
+    problem(text);
+}
+
+// Out-of-range elements read as 0, with a problem.
+float JsonWalker::elementFloat(size_t i, const double* d) {
+    if (!d) return 0;
+    if (!fitsFloat(*d)) [[unlikely]]
+        return elementProblem(i, kPastFloat), 0;
+    return static_cast<float>(*d);
 }
 
 bool JsonWalker::reals(od::value v, float* out, size_t n) {
     float read[16];
     size_t count = 0;
     bool valid = true;
-    bool isArray = eachNumber(v, [&](std::optional<double> d) {
-        float f = 0;
-        valid = d && toFloat(*d, f) && valid;
+    bool isArray = eachNumber(v, [&](size_t i, const double* d) {
+        valid = d && fitsFloat(*d) && valid;
+        const float f = elementFloat(i, d);
         if (count < n && count < std::size(read)) read[count] = f;
         ++count;
     });
@@ -131,16 +140,12 @@ bool JsonWalker::reals(od::value v, float* out, size_t n) {
 
 void JsonWalker::realList(od::value v, std::vector<float>& out) {
     out.clear();
-    eachNumber(v, [&](std::optional<double> d) {
-        float f = 0;
-        if (d) toFloat(*d, f);
-        out.push_back(f);
-    });
+    eachNumber(v, [&](size_t i, const double* d) { out.push_back(elementFloat(i, d)); });
 }
 
 void JsonWalker::numberList(od::value v, std::vector<double>& out) {
     out.clear();
-    eachNumber(v, [&](std::optional<double> d) { out.push_back(d.value_or(0)); });
+    eachNumber(v, [&](size_t, const double* d) { out.push_back(d ? *d : 0); });
 }
 
 void JsonWalker::indexList(od::value v, std::vector<Index>& out) {

@@ -5,6 +5,7 @@
 #include <simdjson.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -176,9 +177,12 @@ class JsonWalker {
     }
     bool wrongType(od::value& v, simdjson::error_code e, const char* expected);
     bool indexOutOfRange(int64_t n);
-    bool toFloat(double d, float& out);  // false (with a problem) outside float range
+    static bool fitsFloat(double d) { return std::isfinite(static_cast<float>(d)); }
+    static constexpr std::string_view kPastFloat = "number out of float range";
     template <typename F>
     bool eachNumber(od::value v, F&& each);
+    [[gnu::cold]] void elementProblem(size_t i, std::string_view text);
+    float elementFloat(size_t i, const double* d);
     Value toValue(od::value v, int depth);
     std::string pathText() const;
 
