@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace vz::gltf {
@@ -84,26 +85,30 @@ bool JsonWalker::flag(od::value v, bool& out) {
 }
 
 // The number lists hold most of a package's numbers: their elements are read in one loop here,
-// each(i, d) getting nullptr for an element that is no number; the element's path is pushed only
-// for a problem.
+// each(i, d) getting nullopt for an element that is no number. Nothing of an element leaves the
+// loop but for a problem, so that it stays in registers.
 template <typename F>
 bool JsonWalker::eachNumber(od::value v, F&& each) {
     od::array array;
     if (error_code e = v.get_array().get(array)) return wrongType(v, e, "an array");
     size_t i = 0;
     for (auto element : array) {
-        od::value value;
-        if (error_code e = element.get(value)) return fail(e), false;
         double d = 0;
-        error_code e = value.get_double().get(d);
+        error_code e = element.get_double().get(d);
         if (e) [[unlikely]] {
-            if (!recoverable(e)) return fail(e), false;
-            Scope scope(*this, {{}, i});
-            wrongType(value, e, "a number");
+            if (!notANumber(element, e, i)) return false;
         }
-        each(i++, e ? nullptr : &d);
+        each(i++, e ? std::optional<double>() : d);
     }
     return intact();
+}
+
+bool JsonWalker::notANumber(simdjson::simdjson_result<od::value> element, error_code e, size_t i) {
+    od::value value;
+    if (!recoverable(e) || element.get(value)) return fail(e), false;
+    Scope scope(*this, {{}, i});
+    wrongType(value, e, "a number");
+    return true;
 }
 
 void JsonWalker::elementProblem(size_t i, std::string_view text) {
@@ -111,19 +116,11 @@ void JsonWalker::elementProblem(size_t i, std::string_view text) {
     problem(text);
 }
 
-// Out-of-range elements read as 0, with a problem.
-float JsonWalker::elementFloat(size_t i, const double* d) {
-    if (!d) return 0;
-    if (!fitsFloat(*d)) [[unlikely]]
-        return elementProblem(i, kPastFloat), 0;
-    return static_cast<float>(*d);
-}
-
 bool JsonWalker::reals(od::value v, float* out, size_t n) {
     float read[16];
     size_t count = 0;
     bool valid = true;
-    bool isArray = eachNumber(v, [&](size_t i, const double* d) {
+    bool isArray = eachNumber(v, [&](size_t i, std::optional<double> d) {
         valid = d && fitsFloat(*d) && valid;
         const float f = elementFloat(i, d);
         if (count < n && count < std::size(read)) read[count] = f;
@@ -140,12 +137,12 @@ bool JsonWalker::reals(od::value v, float* out, size_t n) {
 
 void JsonWalker::realList(od::value v, std::vector<float>& out) {
     out.clear();
-    eachNumber(v, [&](size_t i, const double* d) { out.push_back(elementFloat(i, d)); });
+    eachNumber(v, [&](size_t i, std::optional<double> d) { out.push_back(elementFloat(i, d)); });
 }
 
 void JsonWalker::numberList(od::value v, std::vector<double>& out) {
     out.clear();
-    eachNumber(v, [&](size_t, const double* d) { out.push_back(d ? *d : 0); });
+    eachNumber(v, [&](size_t, std::optional<double> d) { out.push_back(d.value_or(0)); });
 }
 
 void JsonWalker::indexList(od::value v, std::vector<Index>& out) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -181,8 +182,18 @@ class JsonWalker {
     static constexpr std::string_view kPastFloat = "number out of float range";
     template <typename F>
     bool eachNumber(od::value v, F&& each);
+    // False when the structure is broken; else the problem is reported.
+    [[gnu::cold]] bool notANumber(simdjson::simdjson_result<od::value> element,
+                                  simdjson::error_code e, size_t i);
     [[gnu::cold]] void elementProblem(size_t i, std::string_view text);
-    float elementFloat(size_t i, const double* d);
+    // Out-of-range elements read as 0, with a problem. Inline: a call per number costs more
+    // than reading it.
+    float elementFloat(size_t i, std::optional<double> d) {
+        if (d && fitsFloat(*d)) [[likely]]
+            return static_cast<float>(*d);
+        if (d) elementProblem(i, kPastFloat);
+        return 0;
+    }
     Value toValue(od::value v, int depth);
     std::string pathText() const;
 
