@@ -12,7 +12,7 @@ namespace {
 static_assert(Blob::kFileSlack >= simdjson::SIMDJSON_PADDING, "the parser reads past the text");
 
 void readAsset(JsonWalker& w, od::value v, Asset& a) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "version")
             w.text(f, a.version);
         else if (k == "minVersion")
@@ -27,7 +27,7 @@ void readAsset(JsonWalker& w, od::value v, Asset& a) {
 // Of the extensions only punctual lights and clear coats are implemented, so a file that cannot
 // be shown without another says so.
 void readRequiredExtensions(JsonWalker& w, od::value v) {
-    w.elements(v, [&](od::value e) {
+    w.elements(v, [&](od::value& e) {
         std::string name;
         if (w.text(e, name) && name != kLightsExtension && name != kClearcoatExtension)
             w.problem("extension " + name + " is not supported");
@@ -35,7 +35,7 @@ void readRequiredExtensions(JsonWalker& w, od::value v) {
 }
 
 void readRoot(JsonWalker& w, od::object root, Document& doc, bool& hasAsset) {
-    w.members(root, [&](std::string_view k, od::value f) {
+    w.members(root, [&](std::string_view k, od::value& f) {
         if (k == "asset") {
             hasAsset = true;
             readAsset(w, f, doc.asset);

@@ -29,7 +29,7 @@ void readNumber(JsonWalker& w, od::value v, std::optional<float>& out, bool& unr
 
 void readPerspective(JsonWalker& w, od::value v, Projection& p) {
     p.present = true;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "yfov")
             readNumber(w, f, p.yfov, p.unreadable);
         else if (k == "aspectRatio")
@@ -67,7 +67,7 @@ Fault perspectiveFault(const Projection& p) {
 void readCamera(JsonWalker& w, od::value v, Camera& c) {
     bool typed = false, typeRead = false;
     Projection perspective;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name") {
             w.text(f, c.name);
         } else if (k == "type") {

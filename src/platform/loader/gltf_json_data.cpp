@@ -27,11 +27,11 @@ bool componentType(JsonWalker& w, od::value v, ComponentType& out) {
 void readSparse(JsonWalker& w, od::value v, Sparse& s) {
     bool count = false, indices = false, values = false;
     bool indicesView = false, indicesType = false, valuesView = false;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "count") {
             count = w.size(f, s.count);
         } else if (k == "indices") {
-            bool isObj = w.members(f, [&](std::string_view ik, od::value g) {
+            bool isObj = w.members(f, [&](std::string_view ik, od::value& g) {
                 if (ik == "bufferView")
                     indicesView = w.index(g, s.indicesBufferView);
                 else if (ik == "byteOffset")
@@ -43,7 +43,7 @@ void readSparse(JsonWalker& w, od::value v, Sparse& s) {
             require(w, isObj, indicesView, "bufferView");
             require(w, isObj, indicesType, "componentType");
         } else if (k == "values") {
-            bool isObj = w.members(f, [&](std::string_view vk, od::value g) {
+            bool isObj = w.members(f, [&](std::string_view vk, od::value& g) {
                 if (vk == "bufferView")
                     valuesView = w.index(g, s.valuesBufferView);
                 else if (vk == "byteOffset")
@@ -60,12 +60,12 @@ void readSparse(JsonWalker& w, od::value v, Sparse& s) {
 
 void readChannel(JsonWalker& w, od::value v, AnimationChannel& c) {
     bool sampler = false, target = false, path = false;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "sampler") {
             sampler = w.index(f, c.sampler);
         } else if (k == "target") {
             target = true;
-            bool isObj = w.members(f, [&](std::string_view tk, od::value g) {
+            bool isObj = w.members(f, [&](std::string_view tk, od::value& g) {
                 if (tk == "node") {
                     w.index(g, c.node);
                 } else if (tk == "path") {
@@ -85,7 +85,7 @@ void readChannel(JsonWalker& w, od::value v, AnimationChannel& c) {
 
 void readAnimationSampler(JsonWalker& w, od::value v, AnimationSampler& s) {
     bool input = false, output = false;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "input") {
             input = w.index(f, s.input);
         } else if (k == "output") {
@@ -105,7 +105,7 @@ void readAnimationSampler(JsonWalker& w, od::value v, AnimationSampler& s) {
 
 void readAccessor(JsonWalker& w, od::value v, Accessor& a) {
     bool type = false, components = false, count = false;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name") {
             w.text(f, a.name);
         } else if (k == "bufferView") {
@@ -144,7 +144,7 @@ void readAccessor(JsonWalker& w, od::value v, Accessor& a) {
 
 void readBufferView(JsonWalker& w, od::value v, BufferView& b) {
     bool buffer = false, length = false;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, b.name);
         else if (k == "buffer")
@@ -164,7 +164,7 @@ void readBufferView(JsonWalker& w, od::value v, BufferView& b) {
 
 void readBuffer(JsonWalker& w, od::value v, Buffer& b) {
     bool length = false;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, b.name);
         else if (k == "uri")
@@ -176,7 +176,7 @@ void readBuffer(JsonWalker& w, od::value v, Buffer& b) {
 }
 
 void readAnimation(JsonWalker& w, od::value v, Animation& a) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, a.name);
         else if (k == "channels")

@@ -14,7 +14,7 @@ namespace {
 using Type = PunctualLight::Type;
 
 void readSpot(JsonWalker& w, od::value v, PunctualLight& l) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "innerConeAngle")
             w.real(f, l.innerConeAngle);
         else if (k == "outerConeAngle")
@@ -39,7 +39,7 @@ void checkLight(JsonWalker& w, PunctualLight& l) {
 
 void readLight(JsonWalker& w, od::value v, PunctualLight& l) {
     bool hasType = false;
-    const bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    const bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name") {
             w.text(f, l.name);
         } else if (k == "type") {
@@ -64,28 +64,28 @@ void readLight(JsonWalker& w, od::value v, PunctualLight& l) {
 }  // namespace
 
 void readRootExtensions(JsonWalker& w, od::value v, Document& doc) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k != kLightsExtension) return;
-        w.members(f, [&](std::string_view key, od::value lights) {
+        w.members(f, [&](std::string_view key, od::value& lights) {
             if (key == "lights") list(w, lights, doc.lights, readLight);
         });
     });
 }
 
 void readNodeExtensions(JsonWalker& w, od::value v, Node& n) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k != kLightsExtension) return;
-        w.members(f, [&](std::string_view key, od::value light) {
+        w.members(f, [&](std::string_view key, od::value& light) {
             if (key == "light") w.index(light, n.light);
         });
     });
 }
 
 void readMaterialExtensions(JsonWalker& w, od::value v, Material& m) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k != kClearcoatExtension) return;
         m.clearcoat = true;
-        w.members(f, [&](std::string_view key, od::value value) {
+        w.members(f, [&](std::string_view key, od::value& value) {
             if (key == "clearcoatFactor")
                 w.real(value, m.clearcoatFactor);
             else if (key == "clearcoatRoughnessFactor")

@@ -19,7 +19,7 @@ inline void require(JsonWalker& w, bool isObject, bool present, std::string_view
 template <typename T, typename F>
 void list(JsonWalker& w, od::value v, std::vector<T>& out, F read) {
     out.clear();
-    w.elements(v, [&](od::value e) { read(w, e, out.emplace_back()); });
+    w.elements(v, [&](od::value& e) { read(w, e, out.emplace_back()); });
 }
 
 // An integer GL enum that must be one of the allowed values.

@@ -59,14 +59,14 @@ template <typename F>
 void extrasVz(JsonWalker& w, od::value v, F read) {
     od::json_type type;
     if (v.type().get(type) || type != od::json_type::object) return;
-    w.members(v, [&](std::string_view key, od::value e) {
+    w.members(v, [&](std::string_view key, od::value& e) {
         if (key == "vz") read(e);
     });
 }
 
 void readAttributes(JsonWalker& w, od::value v, std::vector<Attribute>& out) {
     out.clear();
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         Index i = kNone;
         if (w.index(f, i)) out.push_back({std::string(k), i});
     });
@@ -74,7 +74,7 @@ void readAttributes(JsonWalker& w, od::value v, std::vector<Attribute>& out) {
 
 void readPrimitive(JsonWalker& w, od::value v, Primitive& p) {
     bool attributes = false;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "attributes") {
             attributes = true;
             readAttributes(w, f, p.attributes);
@@ -97,7 +97,7 @@ void readPrimitive(JsonWalker& w, od::value v, Primitive& p) {
 
 void readTextureRef(JsonWalker& w, od::value v, TextureRef& t, std::string_view scaleKey) {
     bool index = false;
-    bool isObject = w.members(v, [&](std::string_view k, od::value f) {
+    bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "index")
             index = w.index(f, t.texture);
         else if (k == "texCoord")
@@ -109,7 +109,7 @@ void readTextureRef(JsonWalker& w, od::value v, TextureRef& t, std::string_view 
 }
 
 void readPbr(JsonWalker& w, od::value v, Material& m) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         float c[4];
         if (k == "baseColorFactor") {
             if (w.reals(f, c, 4)) m.baseColorFactor = {c[0], c[1], c[2], c[3]};
@@ -128,7 +128,7 @@ void readPbr(JsonWalker& w, od::value v, Material& m) {
 }  // namespace
 
 void readScene(JsonWalker& w, od::value v, Scene& s) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, s.name);
         else if (k == "nodes")
@@ -137,7 +137,7 @@ void readScene(JsonWalker& w, od::value v, Scene& s) {
 }
 
 void readNode(JsonWalker& w, od::value v, Node& n) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, n.name);
         else if (k == "children")
@@ -157,14 +157,14 @@ void readNode(JsonWalker& w, od::value v, Node& n) {
         else if (k == "weights")
             w.realList(f, n.weights);
         else if (k == "extras")
-            extrasVz(w, f, [&](od::value vz) { n.vz = w.rawJson(vz); });
+            extrasVz(w, f, [&](od::value& vz) { n.vz = w.rawJson(vz); });
         else if (k == "extensions")
             readNodeExtensions(w, f, n);
     });
 }
 
 void readMesh(JsonWalker& w, od::value v, Mesh& m) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, m.name);
         else if (k == "primitives")
@@ -175,7 +175,7 @@ void readMesh(JsonWalker& w, od::value v, Mesh& m) {
 }
 
 void readMaterial(JsonWalker& w, od::value v, Material& m) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name") {
             w.text(f, m.name);
         } else if (k == "pbrMetallicRoughness") {
@@ -200,8 +200,8 @@ void readMaterial(JsonWalker& w, od::value v, Material& m) {
         } else if (k == "extensions") {
             readMaterialExtensions(w, f, m);
         } else if (k == "extras") {
-            extrasVz(w, f, [&](od::value vz) {
-                w.members(vz, [&](std::string_view key, od::value e) {
+            extrasVz(w, f, [&](od::value& vz) {
+                w.members(vz, [&](std::string_view key, od::value& e) {
                     if (key == "properties") m.properties = w.toValue(e);
                 });
             });
@@ -210,7 +210,7 @@ void readMaterial(JsonWalker& w, od::value v, Material& m) {
 }
 
 void readTexture(JsonWalker& w, od::value v, Texture& t) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, t.name);
         else if (k == "source")
@@ -221,7 +221,7 @@ void readTexture(JsonWalker& w, od::value v, Texture& t) {
 }
 
 void readImage(JsonWalker& w, od::value v, Image& i) {
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, i.name);
         else if (k == "uri")
@@ -235,7 +235,7 @@ void readImage(JsonWalker& w, od::value v, Image& i) {
 
 void readSampler(JsonWalker& w, od::value v, Sampler& s) {
     static constexpr std::initializer_list<int> kWraps = {33071, 33648, 10497};
-    w.members(v, [&](std::string_view k, od::value f) {
+    w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, s.name);
         else if (k == "magFilter")

@@ -147,7 +147,7 @@ void JsonWalker::numberList(od::value v, std::vector<double>& out) {
 
 void JsonWalker::indexList(od::value v, std::vector<Index>& out) {
     out.clear();
-    elements(v, [&](od::value e) {
+    elements(v, [&](od::value& e) {
         Index i = kNone;
         if (index(e, i)) out.push_back(i);
     });
@@ -165,11 +165,11 @@ Value JsonWalker::toValue(od::value v, int depth) {
             }
             if (type == od::json_type::array) {
                 Value::Array array;
-                elements(v, [&](od::value e) { array.push_back(toValue(e, depth + 1)); });
+                elements(v, [&](od::value& e) { array.push_back(toValue(e, depth + 1)); });
                 return array;
             } else {
                 Value::Members fields;
-                members(v, [&](std::string_view key, od::value e) {
+                members(v, [&](std::string_view key, od::value& e) {
                     fields.emplace_back(std::string(key), toValue(e, depth + 1));
                 });
                 return fields;

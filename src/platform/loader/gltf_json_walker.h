@@ -47,11 +47,12 @@ class JsonWalker {
     template <typename F>
     bool members(od::object object, F&& each) {
         for (auto member : object) {
-            od::field field;
+            // Members and elements are used where they were made: a copy of one just written
+            // stalls the load that reads it back whole.
+            if (simdjson::error_code e = member.error()) return fail(e), false;
+            od::field&& field = std::move(member).value_unsafe();
             std::string_view key;
-            simdjson::error_code e = std::move(member).get(field);
-            if (!e) e = keyOf(field, key);
-            if (e) return fail(e), false;
+            if (simdjson::error_code e = keyOf(field, key)) return fail(e), false;
             Scope scope(*this, {key, 0});
             each(key, field.value());
             if (!intact()) return false;
@@ -65,8 +66,8 @@ class JsonWalker {
         if (simdjson::error_code e = v.get_array().get(array)) return wrongType(v, e, "an array");
         size_t i = 0;
         for (auto element : array) {
-            od::value value;
-            if (simdjson::error_code e = element.get(value)) return fail(e), false;
+            if (simdjson::error_code e = element.error()) return fail(e), false;
+            od::value&& value = std::move(element).value_unsafe();
             Scope scope(*this, {{}, i++});
             each(value);
             if (!intact()) return false;
