@@ -11,7 +11,7 @@ namespace {
 
 static_assert(Blob::kFileSlack >= simdjson::SIMDJSON_PADDING, "the parser reads past the text");
 
-void readAsset(JsonWalker& w, od::value v, Asset& a) {
+void readAsset(JsonWalker& w, od::value& v, Asset& a) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "version")
             w.text(f, a.version);
@@ -26,7 +26,7 @@ void readAsset(JsonWalker& w, od::value v, Asset& a) {
 
 // Of the extensions only punctual lights and clear coats are implemented, so a file that cannot
 // be shown without another says so.
-void readRequiredExtensions(JsonWalker& w, od::value v) {
+void readRequiredExtensions(JsonWalker& w, od::value& v) {
     w.elements(v, [&](od::value& e) {
         std::string name;
         if (w.text(e, name) && name != kLightsExtension && name != kClearcoatExtension)

@@ -19,7 +19,7 @@ struct Projection {
     std::optional<float> yfov, aspectRatio, znear, zfar;
 };
 
-void readNumber(JsonWalker& w, od::value v, std::optional<float>& out, bool& unreadable) {
+void readNumber(JsonWalker& w, od::value& v, std::optional<float>& out, bool& unreadable) {
     float f;
     if (w.real(v, f))
         out = f;
@@ -27,7 +27,7 @@ void readNumber(JsonWalker& w, od::value v, std::optional<float>& out, bool& unr
         unreadable = true;
 }
 
-void readPerspective(JsonWalker& w, od::value v, Projection& p) {
+void readPerspective(JsonWalker& w, od::value& v, Projection& p) {
     p.present = true;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "yfov")
@@ -64,7 +64,7 @@ Fault perspectiveFault(const Projection& p) {
 
 }  // namespace
 
-void readCamera(JsonWalker& w, od::value v, Camera& c) {
+void readCamera(JsonWalker& w, od::value& v, Camera& c) {
     bool typed = false, typeRead = false;
     Projection perspective;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {

@@ -6,7 +6,7 @@ namespace vz::gltf::json {
 
 namespace {
 
-bool componentType(JsonWalker& w, od::value v, ComponentType& out) {
+bool componentType(JsonWalker& w, od::value& v, ComponentType& out) {
     int n;
     if (!w.integer(v, n)) return false;
     switch (ComponentType(n)) {
@@ -24,7 +24,7 @@ bool componentType(JsonWalker& w, od::value v, ComponentType& out) {
     }
 }
 
-void readSparse(JsonWalker& w, od::value v, Sparse& s) {
+void readSparse(JsonWalker& w, od::value& v, Sparse& s) {
     bool count = false, indices = false, values = false;
     bool indicesView = false, indicesType = false, valuesView = false;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
@@ -58,7 +58,7 @@ void readSparse(JsonWalker& w, od::value v, Sparse& s) {
     require(w, isObject, values, "values");
 }
 
-void readChannel(JsonWalker& w, od::value v, AnimationChannel& c) {
+void readChannel(JsonWalker& w, od::value& v, AnimationChannel& c) {
     bool sampler = false, target = false, path = false;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "sampler") {
@@ -83,7 +83,7 @@ void readChannel(JsonWalker& w, od::value v, AnimationChannel& c) {
     require(w, isObject, target, "target");
 }
 
-void readAnimationSampler(JsonWalker& w, od::value v, AnimationSampler& s) {
+void readAnimationSampler(JsonWalker& w, od::value& v, AnimationSampler& s) {
     bool input = false, output = false;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "input") {
@@ -103,7 +103,7 @@ void readAnimationSampler(JsonWalker& w, od::value v, AnimationSampler& s) {
 
 }  // namespace
 
-void readAccessor(JsonWalker& w, od::value v, Accessor& a) {
+void readAccessor(JsonWalker& w, od::value& v, Accessor& a) {
     bool type = false, components = false, count = false;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name") {
@@ -142,7 +142,7 @@ void readAccessor(JsonWalker& w, od::value v, Accessor& a) {
     require(w, isObject, type, "type");
 }
 
-void readBufferView(JsonWalker& w, od::value v, BufferView& b) {
+void readBufferView(JsonWalker& w, od::value& v, BufferView& b) {
     bool buffer = false, length = false;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
@@ -162,7 +162,7 @@ void readBufferView(JsonWalker& w, od::value v, BufferView& b) {
     require(w, isObject, length, "byteLength");
 }
 
-void readBuffer(JsonWalker& w, od::value v, Buffer& b) {
+void readBuffer(JsonWalker& w, od::value& v, Buffer& b) {
     bool length = false;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
@@ -175,7 +175,7 @@ void readBuffer(JsonWalker& w, od::value v, Buffer& b) {
     require(w, isObject, length, "byteLength");
 }
 
-void readAnimation(JsonWalker& w, od::value v, Animation& a) {
+void readAnimation(JsonWalker& w, od::value& v, Animation& a) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, a.name);

@@ -13,7 +13,7 @@ namespace {
 
 using Type = PunctualLight::Type;
 
-void readSpot(JsonWalker& w, od::value v, PunctualLight& l) {
+void readSpot(JsonWalker& w, od::value& v, PunctualLight& l) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "innerConeAngle")
             w.real(f, l.innerConeAngle);
@@ -37,7 +37,7 @@ void checkLight(JsonWalker& w, PunctualLight& l) {
     }
 }
 
-void readLight(JsonWalker& w, od::value v, PunctualLight& l) {
+void readLight(JsonWalker& w, od::value& v, PunctualLight& l) {
     bool hasType = false;
     const bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name") {
@@ -63,7 +63,7 @@ void readLight(JsonWalker& w, od::value v, PunctualLight& l) {
 
 }  // namespace
 
-void readRootExtensions(JsonWalker& w, od::value v, Document& doc) {
+void readRootExtensions(JsonWalker& w, od::value& v, Document& doc) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k != kLightsExtension) return;
         w.members(f, [&](std::string_view key, od::value& lights) {
@@ -72,7 +72,7 @@ void readRootExtensions(JsonWalker& w, od::value v, Document& doc) {
     });
 }
 
-void readNodeExtensions(JsonWalker& w, od::value v, Node& n) {
+void readNodeExtensions(JsonWalker& w, od::value& v, Node& n) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k != kLightsExtension) return;
         w.members(f, [&](std::string_view key, od::value& light) {
@@ -81,7 +81,7 @@ void readNodeExtensions(JsonWalker& w, od::value v, Node& n) {
     });
 }
 
-void readMaterialExtensions(JsonWalker& w, od::value v, Material& m) {
+void readMaterialExtensions(JsonWalker& w, od::value& v, Material& m) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k != kClearcoatExtension) return;
         m.clearcoat = true;

@@ -17,13 +17,13 @@ inline void require(JsonWalker& w, bool isObject, bool present, std::string_view
 }
 
 template <typename T, typename F>
-void list(JsonWalker& w, od::value v, std::vector<T>& out, F read) {
+void list(JsonWalker& w, od::value& v, std::vector<T>& out, F read) {
     out.clear();
     w.elements(v, [&](od::value& e) { read(w, e, out.emplace_back()); });
 }
 
 // An integer GL enum that must be one of the allowed values.
-inline void glEnum(JsonWalker& w, od::value v, int& out, std::initializer_list<int> allowed) {
+inline void glEnum(JsonWalker& w, od::value& v, int& out, std::initializer_list<int> allowed) {
     int n;
     if (!w.integer(v, n)) return;
     for (int a : allowed)
@@ -31,22 +31,22 @@ inline void glEnum(JsonWalker& w, od::value v, int& out, std::initializer_list<i
     w.problem("unknown value " + std::to_string(n));
 }
 
-void readScene(JsonWalker& w, od::value v, Scene& s);
-void readNode(JsonWalker& w, od::value v, Node& n);
-void readMesh(JsonWalker& w, od::value v, Mesh& m);
-void readMaterial(JsonWalker& w, od::value v, Material& m);
-void readTexture(JsonWalker& w, od::value v, Texture& t);
-void readImage(JsonWalker& w, od::value v, Image& i);
-void readSampler(JsonWalker& w, od::value v, Sampler& s);
-void readCamera(JsonWalker& w, od::value v, Camera& c);
+void readScene(JsonWalker& w, od::value& v, Scene& s);
+void readNode(JsonWalker& w, od::value& v, Node& n);
+void readMesh(JsonWalker& w, od::value& v, Mesh& m);
+void readMaterial(JsonWalker& w, od::value& v, Material& m);
+void readTexture(JsonWalker& w, od::value& v, Texture& t);
+void readImage(JsonWalker& w, od::value& v, Image& i);
+void readSampler(JsonWalker& w, od::value& v, Sampler& s);
+void readCamera(JsonWalker& w, od::value& v, Camera& c);
 // The extensions drawn, in gltf_json_extensions.cpp.
-void readRootExtensions(JsonWalker& w, od::value v, Document& doc);
-void readNodeExtensions(JsonWalker& w, od::value v, Node& n);
-void readMaterialExtensions(JsonWalker& w, od::value v, Material& m);
+void readRootExtensions(JsonWalker& w, od::value& v, Document& doc);
+void readNodeExtensions(JsonWalker& w, od::value& v, Node& n);
+void readMaterialExtensions(JsonWalker& w, od::value& v, Material& m);
 
-void readAccessor(JsonWalker& w, od::value v, Accessor& a);
-void readBufferView(JsonWalker& w, od::value v, BufferView& b);
-void readBuffer(JsonWalker& w, od::value v, Buffer& b);
-void readAnimation(JsonWalker& w, od::value v, Animation& a);
+void readAccessor(JsonWalker& w, od::value& v, Accessor& a);
+void readBufferView(JsonWalker& w, od::value& v, BufferView& b);
+void readBuffer(JsonWalker& w, od::value& v, Buffer& b);
+void readAnimation(JsonWalker& w, od::value& v, Animation& a);
 
 }  // namespace vz::gltf::json

@@ -8,14 +8,14 @@ namespace vz::gltf::json {
 
 namespace {
 
-bool vec3(JsonWalker& w, od::value v, Vec3& out) {
+bool vec3(JsonWalker& w, od::value& v, Vec3& out) {
     float f[3];
     if (!w.reals(v, f, 3)) return false;
     out = {f[0], f[1], f[2]};
     return true;
 }
 
-void rotation(JsonWalker& w, od::value v, Quat& out) {
+void rotation(JsonWalker& w, od::value& v, Quat& out) {
     float f[4];
     if (!w.reals(v, f, 4)) return;
     Quat q{f[0], f[1], f[2], f[3]};
@@ -41,7 +41,7 @@ void decompose(const float m[16], Node& node) {
 
 // Entries near the float limit overflow in the decomposition: such a matrix leaves the node's
 // transform as it was.
-void matrix(JsonWalker& w, od::value v, Node& node) {
+void matrix(JsonWalker& w, od::value& v, Node& node) {
     float m[16];
     if (!w.reals(v, m, 16)) return;
     Node decomposed;
@@ -56,7 +56,7 @@ void matrix(JsonWalker& w, od::value v, Node& node) {
 
 // extras.vz, when extras is an object (extras may be anything).
 template <typename F>
-void extrasVz(JsonWalker& w, od::value v, F read) {
+void extrasVz(JsonWalker& w, od::value& v, F read) {
     od::json_type type;
     if (v.type().get(type) || type != od::json_type::object) return;
     w.members(v, [&](std::string_view key, od::value& e) {
@@ -64,7 +64,7 @@ void extrasVz(JsonWalker& w, od::value v, F read) {
     });
 }
 
-void readAttributes(JsonWalker& w, od::value v, std::vector<Attribute>& out) {
+void readAttributes(JsonWalker& w, od::value& v, std::vector<Attribute>& out) {
     out.clear();
     w.members(v, [&](std::string_view k, od::value& f) {
         Index i = kNone;
@@ -72,7 +72,7 @@ void readAttributes(JsonWalker& w, od::value v, std::vector<Attribute>& out) {
     });
 }
 
-void readPrimitive(JsonWalker& w, od::value v, Primitive& p) {
+void readPrimitive(JsonWalker& w, od::value& v, Primitive& p) {
     bool attributes = false;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "attributes") {
@@ -95,7 +95,7 @@ void readPrimitive(JsonWalker& w, od::value v, Primitive& p) {
     require(w, isObject, attributes, "attributes");
 }
 
-void readTextureRef(JsonWalker& w, od::value v, TextureRef& t, std::string_view scaleKey) {
+void readTextureRef(JsonWalker& w, od::value& v, TextureRef& t, std::string_view scaleKey) {
     bool index = false;
     bool isObject = w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "index")
@@ -108,7 +108,7 @@ void readTextureRef(JsonWalker& w, od::value v, TextureRef& t, std::string_view 
     require(w, isObject, index, "index");
 }
 
-void readPbr(JsonWalker& w, od::value v, Material& m) {
+void readPbr(JsonWalker& w, od::value& v, Material& m) {
     w.members(v, [&](std::string_view k, od::value& f) {
         float c[4];
         if (k == "baseColorFactor") {
@@ -127,7 +127,7 @@ void readPbr(JsonWalker& w, od::value v, Material& m) {
 
 }  // namespace
 
-void readScene(JsonWalker& w, od::value v, Scene& s) {
+void readScene(JsonWalker& w, od::value& v, Scene& s) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, s.name);
@@ -136,7 +136,7 @@ void readScene(JsonWalker& w, od::value v, Scene& s) {
     });
 }
 
-void readNode(JsonWalker& w, od::value v, Node& n) {
+void readNode(JsonWalker& w, od::value& v, Node& n) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, n.name);
@@ -163,7 +163,7 @@ void readNode(JsonWalker& w, od::value v, Node& n) {
     });
 }
 
-void readMesh(JsonWalker& w, od::value v, Mesh& m) {
+void readMesh(JsonWalker& w, od::value& v, Mesh& m) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, m.name);
@@ -174,7 +174,7 @@ void readMesh(JsonWalker& w, od::value v, Mesh& m) {
     });
 }
 
-void readMaterial(JsonWalker& w, od::value v, Material& m) {
+void readMaterial(JsonWalker& w, od::value& v, Material& m) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name") {
             w.text(f, m.name);
@@ -209,7 +209,7 @@ void readMaterial(JsonWalker& w, od::value v, Material& m) {
     });
 }
 
-void readTexture(JsonWalker& w, od::value v, Texture& t) {
+void readTexture(JsonWalker& w, od::value& v, Texture& t) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, t.name);
@@ -220,7 +220,7 @@ void readTexture(JsonWalker& w, od::value v, Texture& t) {
     });
 }
 
-void readImage(JsonWalker& w, od::value v, Image& i) {
+void readImage(JsonWalker& w, od::value& v, Image& i) {
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")
             w.text(f, i.name);
@@ -233,7 +233,7 @@ void readImage(JsonWalker& w, od::value v, Image& i) {
     });
 }
 
-void readSampler(JsonWalker& w, od::value v, Sampler& s) {
+void readSampler(JsonWalker& w, od::value& v, Sampler& s) {
     static constexpr std::initializer_list<int> kWraps = {33071, 33648, 10497};
     w.members(v, [&](std::string_view k, od::value& f) {
         if (k == "name")

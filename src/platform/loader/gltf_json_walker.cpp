@@ -60,7 +60,7 @@ bool JsonWalker::wrongType(od::value& v, error_code e, const char* expected) {
     return false;
 }
 
-bool JsonWalker::integer(od::value v, int& out) {
+bool JsonWalker::integer(od::value& v, int& out) {
     int64_t n;
     if (error_code e = v.get_int64().get(n)) return wrongType(v, e, "an integer");
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
@@ -71,7 +71,7 @@ bool JsonWalker::integer(od::value v, int& out) {
     return true;
 }
 
-bool JsonWalker::real(od::value v, float& out) {
+bool JsonWalker::real(od::value& v, float& out) {
     double d = 0;
     if (!number(v, d)) return false;
     if (!fitsFloat(d)) return problem(kPastFloat), false;
@@ -79,7 +79,7 @@ bool JsonWalker::real(od::value v, float& out) {
     return true;
 }
 
-bool JsonWalker::flag(od::value v, bool& out) {
+bool JsonWalker::flag(od::value& v, bool& out) {
     if (error_code e = v.get_bool().get(out)) return wrongType(v, e, "true or false");
     return true;
 }
@@ -88,7 +88,7 @@ bool JsonWalker::flag(od::value v, bool& out) {
 // each(i, d) getting nullopt for an element that is no number. Nothing of an element leaves the
 // loop but for a problem, so that it stays in registers.
 template <typename F>
-bool JsonWalker::eachNumber(od::value v, F&& each) {
+bool JsonWalker::eachNumber(od::value& v, F&& each) {
     od::array array;
     if (error_code e = v.get_array().get(array)) return wrongType(v, e, "an array");
     size_t i = 0;
@@ -116,7 +116,7 @@ void JsonWalker::elementProblem(size_t i, std::string_view text) {
     problem(text);
 }
 
-bool JsonWalker::reals(od::value v, float* out, size_t n) {
+bool JsonWalker::reals(od::value& v, float* out, size_t n) {
     float read[16];
     size_t count = 0;
     bool valid = true;
@@ -135,17 +135,17 @@ bool JsonWalker::reals(od::value v, float* out, size_t n) {
     return true;
 }
 
-void JsonWalker::realList(od::value v, std::vector<float>& out) {
+void JsonWalker::realList(od::value& v, std::vector<float>& out) {
     out.clear();
     eachNumber(v, [&](size_t i, std::optional<double> d) { out.push_back(elementFloat(i, d)); });
 }
 
-void JsonWalker::numberList(od::value v, std::vector<double>& out) {
+void JsonWalker::numberList(od::value& v, std::vector<double>& out) {
     out.clear();
     eachNumber(v, [&](size_t, std::optional<double> d) { out.push_back(d.value_or(0)); });
 }
 
-void JsonWalker::indexList(od::value v, std::vector<Index>& out) {
+void JsonWalker::indexList(od::value& v, std::vector<Index>& out) {
     out.clear();
     elements(v, [&](od::value& e) {
         Index i = kNone;
@@ -153,7 +153,7 @@ void JsonWalker::indexList(od::value v, std::vector<Index>& out) {
     });
 }
 
-Value JsonWalker::toValue(od::value v, int depth) {
+Value JsonWalker::toValue(od::value& v, int depth) {
     od::json_type type;
     if (error_code e = v.type().get(type)) return fail(e), Value();
     switch (type) {
@@ -192,7 +192,7 @@ Value JsonWalker::toValue(od::value v, int depth) {
     return {};
 }
 
-std::string_view JsonWalker::rawJson(od::value v) {
+std::string_view JsonWalker::rawJson(od::value& v) {
     od::json_type type;
     if (error_code e = v.type().get(type)) return fail(e), std::string_view();
     std::string_view raw;

@@ -2,6 +2,9 @@
 // One forward pass over JSON with simdjson's on-demand API, reading values into structs. A value
 // of the wrong type becomes a problem naming its path ("nodes[3].mesh: expected an index, found
 // "x"") and is skipped; a broken structure stops the walk.
+// Values are passed on by reference and members and elements used where the iteration made them:
+// a copy of one just written is read back whole before its parts are stored, which stalls the
+// copy on every member of a large package.
 #include <simdjson.h>
 
 #include <bit>
@@ -38,7 +41,7 @@ class JsonWalker {
 
     // each(key, value) for every member; false (with a problem) when v is no object.
     template <typename F>
-    bool members(od::value v, F&& each) {
+    bool members(od::value& v, F&& each) {
         od::object object;
         if (simdjson::error_code e = v.get_object().get(object))
             return wrongType(v, e, "an object");
@@ -47,8 +50,6 @@ class JsonWalker {
     template <typename F>
     bool members(od::object object, F&& each) {
         for (auto member : object) {
-            // Members and elements are used where they were made: a copy of one just written
-            // stalls the load that reads it back whole.
             if (simdjson::error_code e = member.error()) return fail(e), false;
             od::field&& field = std::move(member).value_unsafe();
             std::string_view key;
@@ -61,7 +62,7 @@ class JsonWalker {
     }
     // each(value) for every element; false (with a problem) when v is no array.
     template <typename F>
-    bool elements(od::value v, F&& each) {
+    bool elements(od::value& v, F&& each) {
         od::array array;
         if (simdjson::error_code e = v.get_array().get(array)) return wrongType(v, e, "an array");
         size_t i = 0;
@@ -77,7 +78,7 @@ class JsonWalker {
 
     // Scalars: false (with a problem) when v holds something else; out is then unchanged. The
     // common ones are inline: a package holds hundreds of thousands of them.
-    bool index(od::value v, Index& out) {
+    bool index(od::value& v, Index& out) {
         int64_t n;
         if (simdjson::error_code e = v.get_int64().get(n)) return wrongType(v, e, "an index");
         if (n < 0 || n > std::numeric_limits<Index>::max()) return indexOutOfRange(n);
@@ -85,36 +86,36 @@ class JsonWalker {
         return true;
     }
     // A non-negative integer.
-    bool size(od::value v, uint64_t& out) {
+    bool size(od::value& v, uint64_t& out) {
         simdjson::error_code e = v.get_uint64().get(out);
         return !e || wrongType(v, e, "a non-negative integer");
     }
-    bool number(od::value v, double& out) {
+    bool number(od::value& v, double& out) {
         simdjson::error_code e = v.get_double().get(out);
         return !e || wrongType(v, e, "a number");
     }
     // The view lasts as long as the walk.
-    bool text(od::value v, std::string_view& out) {
+    bool text(od::value& v, std::string_view& out) {
         simdjson::error_code e = v.get_string().get(out);
         return !e || wrongType(v, e, "a string");
     }
-    bool text(od::value v, std::string& out) {
+    bool text(od::value& v, std::string& out) {
         std::string_view s;
         if (!text(v, s)) return false;
         out = s;
         return true;
     }
-    bool integer(od::value v, int& out);
-    bool real(od::value v, float& out);  // finite in float range
-    bool flag(od::value v, bool& out);
+    bool integer(od::value& v, int& out);
+    bool real(od::value& v, float& out);  // finite in float range
+    bool flag(od::value& v, bool& out);
     // Exactly n reals, n at most 16.
-    bool reals(od::value v, float* out, size_t n);
-    void realList(od::value v, std::vector<float>& out);
-    void numberList(od::value v, std::vector<double>& out);
+    bool reals(od::value& v, float* out, size_t n);
+    void realList(od::value& v, std::vector<float>& out);
+    void numberList(od::value& v, std::vector<double>& out);
     // Entries that are no index are left out.
-    void indexList(od::value v, std::vector<Index>& out);
+    void indexList(od::value& v, std::vector<Index>& out);
     template <typename E>
-    bool named(od::value v, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
+    bool named(od::value& v, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
         std::string_view word;
         if (!text(v, word)) return false;
         for (auto& [name, value] : names)
@@ -123,10 +124,10 @@ class JsonWalker {
         return false;
     }
     // Any JSON value, nested at most kMaxValueDepth deep.
-    Value toValue(od::value v) { return toValue(v, 0); }
+    Value toValue(od::value& v) { return toValue(v, 0); }
     // The value's JSON text as written, skipped without being read: its structure is not checked
     // beyond nesting.
-    std::string_view rawJson(od::value v);
+    std::string_view rawJson(od::value& v);
     static constexpr int kMaxValueDepth = 64;
 
     // A problem at the current path, or at its member key.
@@ -182,7 +183,7 @@ class JsonWalker {
     static bool fitsFloat(double d) { return std::isfinite(static_cast<float>(d)); }
     static constexpr std::string_view kPastFloat = "number out of float range";
     template <typename F>
-    bool eachNumber(od::value v, F&& each);
+    bool eachNumber(od::value& v, F&& each);
     // False when the structure is broken; else the problem is reported.
     [[gnu::cold]] bool notANumber(simdjson::simdjson_result<od::value> element,
                                   simdjson::error_code e, size_t i);
@@ -195,7 +196,7 @@ class JsonWalker {
         if (d) elementProblem(i, kPastFloat);
         return 0;
     }
-    Value toValue(od::value v, int depth);
+    Value toValue(od::value& v, int depth);
     std::string pathText() const;
 
     Problems& problems_;
