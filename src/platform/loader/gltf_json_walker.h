@@ -2,9 +2,9 @@
 // One forward pass over JSON with simdjson's on-demand API, reading values into structs. A value
 // of the wrong type becomes a problem naming its path ("nodes[3].mesh: expected an index, found
 // "x"") and is skipped; a broken structure stops the walk.
-// Values are passed on by reference and members and elements used where the iteration made them:
-// a copy of one just written is read back whole before its parts are stored, which stalls the
-// copy on every member of a large package.
+// Values are passed on by reference, and members and elements used where the iteration made
+// them: a copy reads a value back whole right after the iterator wrote it in parts, and that load
+// waits for the stores, on every member of a large package.
 #include <simdjson.h>
 
 #include <bit>
